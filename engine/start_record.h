@@ -1,0 +1,28 @@
+// The start record: the engine's record of the next game to start. It
+// outlives every start of the menu.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "menu_api.h"
+
+namespace vellmora {
+
+struct StartRecord {
+    std::optional<StartKind> kind;
+    std::optional<std::string> player_name;
+    std::optional<std::string> password;
+    std::optional<std::string> address;
+    std::optional<std::string> port;
+    bool local_world_written = false;  // the menu wrote "no local world"
+    std::optional<AccountRule> account_rule;
+    std::optional<std::string> error_message;
+    bool reconnect_request = false;
+    bool reconnect_mark = false;
+
+    // Overwrites the password's bytes before they are let go.
+    void wipe_password();
+};
+
+}  // namespace vellmora

@@ -1,1 +1,99 @@
-// placeholder
+#include "json_reader.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vellmora {
+namespace {
+
+// Builds JsonValue directly from parser events, so no intermediate
+// nlohmann::json tree is made and nesting is bounded before anything deep is
+// allocated. Open containers live on an explicit stack, never on the call
+// stack.
+class Builder {
+public:
+    using json = nlohmann::json;
+
+    bool null() { return put(JsonValue{nullptr}); }
+    bool boolean(bool b) { return put(JsonValue{b}); }
+    bool number_integer(json::number_integer_t n) { return put(JsonValue{static_cast<double>(n)}); }
+    bool number_unsigned(json::number_unsigned_t n) {
+        return put(JsonValue{static_cast<double>(n)});
+    }
+    bool number_float(json::number_float_t n, const json::string_t&) { return put(JsonValue{n}); }
+    bool string(json::string_t& s) { return put(JsonValue{std::move(s)}); }
+    bool binary(json::binary_t&) { return false; }  // not produced by JSON text
+
+    bool start_object(std::size_t) { return open(JsonValue{JsonObject{}}); }
+    bool key(json::string_t& k) {
+        stack_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(JsonValue{JsonArray{}}); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+    std::optional<JsonValue> take() {
+        if (!stack_.empty() || !root_) return std::nullopt;
+        return std::move(root_);
+    }
+
+private:
+    struct Open {
+        JsonValue value;
+        std::string key;  // the member name waiting for its value, in an object
+    };
+
+    bool open(JsonValue container) {
+        if (stack_.size() >= static_cast<std::size_t>(max_json_depth)) return false;
+        stack_.push_back(Open{std::move(container), {}});
+        return true;
+    }
+
+    bool close() {
+        JsonValue done = std::move(stack_.back().value);
+        stack_.pop_back();
+        return put(std::move(done));
+    }
+
+    bool put(JsonValue v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return true;
+        }
+        Open& top = stack_.back();
+        if (auto* array = std::get_if<JsonArray>(&top.value.value)) {
+            array->push_back(std::move(v));
+        } else {
+            // A repeated member name: the last one wins, as most readers do.
+            std::get<JsonObject>(top.value.value)
+                .insert_or_assign(std::move(top.key), std::move(v));
+        }
+        return true;
+    }
+
+    std::vector<Open> stack_;
+    std::optional<JsonValue> root_;
+};
+
+}  // namespace
+
+std::optional<JsonValue> parse_json(std::string_view text) {
+    try {
+        Builder builder;
+        if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+        return builder.take();
+    } catch (...) {
+        // Out of memory, or anything the parser throws despite the handler:
+        // the caller only needs to know the text gave no value.
+        return std::nullopt;
+    }
+}
+
+}  // namespace vellmora

@@ -1,0 +1,71 @@
+// An in-process engine for driving the menu directly: the real settings
+// store, start record, JSON reader and form escaping, with files, window
+// information and everything the menu shows held in memory.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "basic_engine.h"
+#include "form/form.h"
+
+namespace vellmora::testing {
+
+enum class WindowMode { not_offered, gives_nothing, no_size, sized };
+
+// Constructed before the engine that refers to it.
+struct FakeStorage {
+    using FakeStorage::start_record;
+    using FakeStorage::store;
+};
+
+class FakeEngine : private FakeStorage, public BasicEngine {
+public:
+    explicit FakeEngine(std::optional<std::string> dir_separator = "/");
+
+    // A file the menu may open: its text, or nothing for one that opens but
+    // cannot be read.
+    std::map<std::string, std::optional<std::string>> files;
+    std::vector<std::string> opened;  // every path the menu asked to open
+
+    WindowMode window_mode = WindowMode::sized;
+    WindowSize window{1024, 768};
+
+    std::vector<std::string> forms;
+    std::vector<std::pair<LogLevel, std::string>> logs;
+    std::vector<std::string> urls;
+    std::optional<bool> clouds;
+    std::vector<std::pair<std::string, std::string>> backgrounds;
+    std::vector<std::string> captions;
+    int starts = 0;
+    int closes = 0;
+
+    // Runs one start of the menu, as the engine does after a game too.
+    void start_menu();
+    void press(Fields fields, std::optional<EnterMark> enter = std::nullopt, bool leave = false);
+
+    form::Form last_screen() const;
+
+    std::unique_ptr<InputFile> open_file(std::string_view path) override;
+    bool window_info_offered() override;
+    std::optional<WindowInfo> window_info() override;
+    void log(LogLevel level, std::string_view text) override;
+    void open_url(std::string_view url) override;
+    void set_clouds(bool on) override;
+    bool set_background(std::string_view layer, std::string_view path) override;
+    void set_caption(std::string_view text) override;
+    void show_form(std::string_view form) override;
+    void start_game() override;
+    void close_menu() override;
+
+    using FakeStorage::start_record;
+    using FakeStorage::store;
+};
+
+// The elements of a parsed screen that carry a field name, in order.
+std::vector<std::string> field_names(const form::Form& form);
+const form::Element* find_element(const form::Form& form, std::string_view name);
+
+}  // namespace vellmora::testing

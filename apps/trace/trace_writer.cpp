@@ -1,0 +1,97 @@
+#include "trace_writer.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace vellmora::trace {
+
+void TraceWriter::write(std::string_view op, const Json& fields) {
+    Json line = Json::object();
+    line["op"] = std::string(op);
+    for (const auto& [key, value] : fields.items()) line[key] = value;
+    // A menu may hand us bytes that are not UTF-8; replacing them keeps the
+    // line valid JSON instead of aborting the run.
+    out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+}
+
+namespace {
+
+std::string sha256_hex(std::string_view bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 is not available");
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(size * 2);
+    for (unsigned int i = 0; i < size; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 0x0f];
+    }
+    return out;
+}
+
+Json optional_text(const std::optional<std::string>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
+
+}  // namespace
+
+Json password_json(const std::optional<std::string>& password) {
+    if (!password) return nullptr;
+    return Json{{"length", password->size()}, {"sha256", sha256_hex(*password)}};
+}
+
+Json record_json(const StartRecord& record) {
+    Json out = Json::object();
+    out["kind"] = record.kind ? Json(kind_name(*record.kind)) : Json(nullptr);
+    out["player_name"] = optional_text(record.player_name);
+    out["password"] = password_json(record.password);
+    out["address"] = optional_text(record.address);
+    out["port"] = optional_text(record.port);
+    // "No local world" is the only value the menu can write here, and null
+    // says exactly that; the record_write line shows that it was written.
+    out["local_world"] = nullptr;
+    out["account_rule"] =
+        record.account_rule ? Json(account_rule_name(*record.account_rule)) : Json(nullptr);
+    out["error_message"] = optional_text(record.error_message);
+    out["reconnect_request"] = record.reconnect_request;
+    out["reconnect_mark"] = record.reconnect_mark;
+    return out;
+}
+
+const char* kind_name(StartKind kind) {
+    switch (kind) {
+        case StartKind::join_remote:
+            return "join_remote";
+    }
+    return "unknown";
+}
+
+const char* account_rule_name(AccountRule rule) {
+    switch (rule) {
+        case AccountRule::login_only:
+            return "login_only";
+    }
+    return "unknown";
+}
+
+const char* level_name(LogLevel level) {
+    switch (level) {
+        case LogLevel::error:
+            return "error";
+        case LogLevel::warning:
+            return "warning";
+        case LogLevel::action:
+            return "action";
+        case LogLevel::info:
+            return "info";
+        case LogLevel::verbose:
+            return "verbose";
+    }
+    return "unknown";
+}
+
+}  // namespace vellmora::trace

@@ -1,0 +1,23 @@
+// What the trace's engine says about the window, changed by options and by
+// `window` input lines.
+#pragma once
+
+#include <optional>
+
+#include "menu_api.h"
+
+namespace vellmora::trace {
+
+struct WindowOffer {
+    bool offered = true;
+    std::optional<WindowInfo> info = WindowInfo{WindowSize{1024, 768}};
+
+    static WindowOffer sized(int width, int height) {
+        return {true, WindowInfo{WindowSize{width, height}}};
+    }
+    static WindowOffer nothing() { return {true, std::nullopt}; }
+    static WindowOffer without_size() { return {true, WindowInfo{std::nullopt}}; }
+    static WindowOffer unavailable() { return {false, std::nullopt}; }
+};
+
+}  // namespace vellmora::trace

@@ -11,15 +11,21 @@ namespace vellmora::form {
 
 struct Rect {
     double x = 0, y = 0, w = 0, h = 0;
+
+    bool operator==(const Rect&) const = default;
 };
 
 struct Size {
     double w = 0, h = 0;
+
+    bool operator==(const Size&) const = default;
 };
 
 // An RGBA colour, each channel 0..255.
 struct Color {
     unsigned char r = 0, g = 0, b = 0, a = 255;
+
+    bool operator==(const Color&) const = default;
 };
 
 enum class ElementType {
@@ -49,11 +55,15 @@ struct Element {
     bool enter_keeps_open = false;
     bool primary = false;  // the emphasised button
     bool large = false;    // a label drawn larger than the default text size
+
+    bool operator==(const Element&) const = default;
 };
 
 struct Focus {
     std::string name;
     bool forced = false;
+
+    bool operator==(const Focus&) const = default;
 };
 
 struct Form {
@@ -61,6 +71,8 @@ struct Form {
     std::optional<Focus> focus;
     std::vector<Element> elements;
     std::vector<std::string> errors;  // one clear message per malformed element
+
+    bool operator==(const Form&) const = default;
 };
 
 // Never fails: malformed elements are reported in `errors` and skipped.

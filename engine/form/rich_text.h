@@ -20,16 +20,22 @@ struct Span {
     bool bold = false;
     TextSize size = TextSize::normal;
     std::optional<Color> color;
+
+    bool operator==(const Span&) const = default;
 };
 
 struct RichLine {
     std::vector<Span> spans;
     Align align = Align::left;
+
+    bool operator==(const RichLine&) const = default;
 };
 
 struct RichText {
     std::vector<RichLine> lines;
     bool middle = false;  // centred in height within its rect
+
+    bool operator==(const RichText&) const = default;
 };
 
 RichText parse_rich_text(std::string_view markup);

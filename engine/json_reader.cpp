@@ -85,6 +85,9 @@ private:
 }  // namespace
 
 std::optional<JsonValue> parse_json(std::string_view text) {
+    // The parser takes a NUL byte as the end of the input, which would let
+    // any text after it through; JSON never holds a raw NUL, so refuse it.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     try {
         Builder builder;
         if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;

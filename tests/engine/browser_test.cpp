@@ -1,0 +1,87 @@
+#include "browser.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "temp_dir.h"
+
+namespace vellmora {
+namespace {
+
+using test::read_file;
+using test::TempDir;
+
+// Sets an environment variable for one test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = ::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The opener runs detached, so its record may appear a little later.
+std::optional<std::string> wait_for_file(const std::string& path) {
+    for (int i = 0; i < 1000; ++i) {
+        if (std::filesystem::exists(path)) return read_file(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+TEST(Browser, AddressReachesOpenerAsOneArgumentUntouched) {
+    const std::string urls[] = {
+        "https://example.org/sign-up",
+        "https://example.org/a b;c&d|e",
+        "$(touch /tmp/should-not-exist) `id` \"'\\*",
+        "-not-an-option",
+    };
+    for (const std::string& url : urls) {
+        TempDir dir;
+        const std::string log = dir.file("args");
+        ScopedEnv browser("VELLMORA_BROWSER", TEST_BROWSER_SCRIPT);
+        ScopedEnv where("BROWSER_LOG", log);
+        EXPECT_EQ(open_in_browser(url), std::nullopt);
+        EXPECT_EQ(wait_for_file(log), "1\n" + url + "\n");
+    }
+}
+
+TEST(Browser, LeavesNoChildToReap) {
+    TempDir dir;
+    ScopedEnv browser("VELLMORA_BROWSER", TEST_BROWSER_SCRIPT);
+    ScopedEnv where("BROWSER_LOG", dir.file("args"));
+    ASSERT_EQ(open_in_browser("https://example.org/"), std::nullopt);
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    wait_for_file(dir.file("args"));
+}
+
+TEST(Browser, MissingOpenerGivesMessageWithoutAddress) {
+    ScopedEnv browser("VELLMORA_BROWSER", "/nonexistent/opener");
+    const auto error = open_in_browser("https://secret.example.org/token");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error,
+              "Could not start the web browser (/nonexistent/opener): No such file or "
+              "directory");
+    EXPECT_EQ(error->find("secret"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vellmora

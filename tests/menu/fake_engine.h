@@ -17,11 +17,11 @@ enum class WindowMode { not_offered, gives_nothing, no_size, sized };
 
 // Constructed before the engine that refers to it.
 struct FakeStorage {
-    using FakeStorage::start_record;
-    using FakeStorage::store;
+    SettingsStore store;
+    StartRecord start_record;
 };
 
-class FakeEngine : private FakeStorage, public BasicEngine {
+class FakeEngine : public FakeStorage, public BasicEngine {
 public:
     explicit FakeEngine(std::optional<std::string> dir_separator = "/");
 
@@ -59,9 +59,6 @@ public:
     void show_form(std::string_view form) override;
     void start_game() override;
     void close_menu() override;
-
-    using FakeStorage::start_record;
-    using FakeStorage::store;
 };
 
 // The elements of a parsed screen that carry a field name, in order.

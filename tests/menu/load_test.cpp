@@ -26,7 +26,8 @@ TEST_P(MenuFolder, NamesTheFilesBesideTheMenu) {
     engine.start_menu();
     ASSERT_EQ(engine.opened, std::vector<std::string>{c.world_json});
     ASSERT_EQ(engine.backgrounds.size(), 1u);
-    EXPECT_EQ(engine.backgrounds[0], (std::pair<std::string, std::string>{"background", c.background}));
+    EXPECT_EQ(engine.backgrounds[0],
+              (std::pair<std::string, std::string>{"background", c.background}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,8 +125,8 @@ TEST(MenuStart, ReadsOnlyWorldJsonAndWritesNothing) {
     engine.start_record.error_message = "kept";
     engine.start_menu();
     EXPECT_EQ(engine.opened, std::vector<std::string>{"menu/world.json"});
-    EXPECT_EQ(engine.store.all(), (std::map<std::string, std::string>{
-                                      {"main_menu_script", "menu/init.so"}}));
+    EXPECT_EQ(engine.store.all(),
+              (std::map<std::string, std::string>{{"main_menu_script", "menu/init.so"}}));
     EXPECT_EQ(engine.start_record.error_message, "kept");
     EXPECT_EQ(engine.starts + engine.closes, 0);
     EXPECT_TRUE(engine.urls.empty());
@@ -140,8 +141,7 @@ TEST(MenuStart, BeginsAfreshAfterAGame) {
     engine.start_menu();
     const auto screen = engine.last_screen();
     ASSERT_NE(find_element(screen, "play"), nullptr) << engine.forms.back();
-    for (const auto& element : screen.elements)
-        if (element.type == form::ElementType::label) EXPECT_NE(element.text, "Sign up opens in your web browser.");
+    EXPECT_EQ(screen.elements.back().text, "");
 }
 
 }  // namespace

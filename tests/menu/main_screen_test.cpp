@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_engine.h"
+#include "form/rich_text.h"
 
 namespace vellmora::testing {
 namespace {
@@ -50,22 +51,25 @@ TEST_P(MainScreenLayout, FollowsTheWindowShape) {
     engine.start_menu();
     const auto screen = engine.last_screen();
     ASSERT_TRUE(screen.errors.empty()) << screen.errors.front();
-    EXPECT_EQ(outline(screen),
-              expected_outline(c.portrait ? ElementType::text_box : ElementType::label,
-                               "menu/icon.png"));
+    EXPECT_EQ(
+        outline(screen),
+        expected_outline(c.portrait ? ElementType::text_box : ElementType::label, "menu/icon.png"));
     ASSERT_TRUE(screen.size);
     // The portrait form is a tall column, the landscape one a little wider than tall.
     EXPECT_EQ(screen.size->h > screen.size->w, c.portrait);
-    for (const auto& element : screen.elements)
-        if (element.type == ElementType::field || element.type == ElementType::password)
+    for (const auto& element : screen.elements) {
+        if (element.type == ElementType::field || element.type == ElementType::password) {
             EXPECT_TRUE(element.enter_keeps_open) << *element.name;
+        }
+    }
     EXPECT_TRUE(find_element(screen, "play")->primary);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, MainScreenLayout,
     ::testing::Values(LayoutCase{"no_window_info", WindowMode::not_offered, {400, 800}, false},
-                      LayoutCase{"info_gives_nothing", WindowMode::gives_nothing, {400, 800}, false},
+                      LayoutCase{
+                          "info_gives_nothing", WindowMode::gives_nothing, {400, 800}, false},
                       LayoutCase{"info_without_size", WindowMode::no_size, {400, 800}, false},
                       LayoutCase{"square", WindowMode::sized, {400, 400}, false},
                       LayoutCase{"one_pixel_taller", WindowMode::sized, {400, 401}, true},
@@ -170,15 +174,14 @@ TEST_P(MainScreenTitle, NamesTheGameAndTheWorld) {
     EXPECT_EQ(text_of(title.lines[1]), GetParam().world);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, MainScreenTitle,
-    ::testing::Values(TitleCase{R"({"game":"G","world":"W"})", "G", "W"},
-                      TitleCase{R"({"app_name":"A","world":"W"})", "A", "W"},
-                      TitleCase{R"({"app_name":"A","game":null})", "A", ""},
-                      TitleCase{R"({"app_name":"A","game":""})", "", ""},
-                      TitleCase{R"({"app_name":"","world":""})", "", ""},
-                      TitleCase{R"({})", "Proj", ""},
-                      TitleCase{R"({"game":7,"world":false})", "7", ""}));
+INSTANTIATE_TEST_SUITE_P(Names, MainScreenTitle,
+                         ::testing::Values(TitleCase{R"({"game":"G","world":"W"})", "G", "W"},
+                                           TitleCase{R"({"app_name":"A","world":"W"})", "A", "W"},
+                                           TitleCase{R"({"app_name":"A","game":null})", "A", ""},
+                                           TitleCase{R"({"app_name":"A","game":""})", "", ""},
+                                           TitleCase{R"({"app_name":"","world":""})", "", ""},
+                                           TitleCase{R"({})", "Proj", ""},
+                                           TitleCase{R"({"game":7,"world":false})", "7", ""}));
 
 TEST(MainScreenIcon, PathIsEscapedAsOneWhole) {
     FakeEngine engine("\\");

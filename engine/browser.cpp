@@ -27,10 +27,17 @@ std::optional<std::string> open_in_browser(std::string_view url) {
     const std::string program = opener();
     const std::string address(url);
 
+    // The opener would get a cut-off address, which may be another page.
+    if (address.find('\0') != std::string::npos) {
+        return "Could not start the web browser (" + program + "): the address holds a NUL byte";
+    }
+
     // A double fork: the intermediate child spawns the opener and exits at
     // once, so we reap it right away and the opener, orphaned, is reaped by
-    // init. Nothing is left for us to wait for while the browser runs. Only
-    // async-signal-safe calls happen in the child.
+    // init. Nothing is left for us to wait for while the browser runs. After
+    // fork in a threaded host the child may only do what cannot deadlock:
+    // glibc's posix_spawnp takes no locks and allocates nothing, and write
+    // and _exit are async-signal-safe.
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
         const int err = errno;

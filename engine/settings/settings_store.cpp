@@ -321,11 +321,13 @@ std::optional<std::string> SettingsStore::save(const std::string& path) const {
     }
     temp.release();
 
-    // Without this the rename itself may not survive a crash.
+    // Without this the rename itself may not survive a crash. The new file is
+    // already in place, so the message must not claim the old one was kept.
     Fd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir_fd.get() < 0) return fail("opening its folder ", dir, " to sync it");
-    if (::fsync(dir_fd.get()) != 0 && errno != EINVAL) {
-        return fail("syncing its folder ", dir);
+    if (dir_fd.get() < 0 || (::fsync(dir_fd.get()) != 0 && errno != EINVAL)) {
+        const int err = errno;
+        return "The settings file " + path + " was saved, but syncing its folder " + dir +
+               " failed: " + error_text(err);
     }
     return std::nullopt;
 }

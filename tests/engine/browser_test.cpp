@@ -83,5 +83,15 @@ TEST(Browser, MissingOpenerGivesMessageWithoutAddress) {
     EXPECT_EQ(error->find("secret"), std::string::npos);
 }
 
+TEST(Browser, AddressWithNulIsRefusedNotCut) {
+    TempDir dir;
+    ScopedEnv browser("VELLMORA_BROWSER", TEST_BROWSER_SCRIPT);
+    ScopedEnv where("BROWSER_LOG", dir.file("args"));
+    const auto error =
+        open_in_browser(std::string_view("https://a.example/\0https://b.example/", 37));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->find("example"), std::string::npos) << *error;
+}
+
 }  // namespace
 }  // namespace vellmora

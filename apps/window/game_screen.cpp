@@ -1,0 +1,66 @@
+#include "game_screen.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "screen_frame.h"
+
+namespace vellmora::window {
+
+std::string joining_line(const StartRecord& record) {
+    std::string line = record.reconnect_mark ? "reconnecting to " : "joining ";
+    line += record.address.value_or("(no address)");
+    line += ":" + record.port.value_or("(no port)");
+    line += " as " + record.player_name.value_or("(no name)");
+    return line;
+}
+
+void GameScreen::begin() {
+    error_text_ = sample_error_message;
+    focus_error_ = true;
+}
+
+std::optional<GameEnd> GameScreen::draw(const StartRecord& record, WindowSize window,
+                                        const Fonts& fonts, ClickTargets& targets) {
+    std::optional<GameEnd> end;
+    begin_screen("##game", window, fonts);
+
+    ImGui::PushFont(fonts.get(FontSize::big, true));
+    ImGui::TextUnformatted(record.reconnect_mark ? "Reconnecting" : "In the game");
+    ImGui::PopFont();
+    ImGui::TextDisabled("The engine's stand-in for a game: nothing is played here.");
+    ImGui::Spacing();
+
+    auto row = [](const char* name, const std::optional<std::string>& value) {
+        ImGui::TextDisabled("%s", name);
+        ImGui::SameLine(ImGui::GetFontSize() * 7);
+        ImGui::TextUnformatted(value ? value->c_str() : "(not set)");
+    };
+    row("Address", record.address);
+    row("Port", record.port);
+    row("Player", record.player_name);
+    ImGui::Spacing();
+
+    if (screen_button("Leave game", targets, true)) end = GameEnd{GameEnd::Kind::left, {}};
+
+    ImGui::Spacing();
+    ImGui::TextDisabled("Error message to end with");
+    if (focus_error_) {
+        ImGui::SetKeyboardFocusHere();
+        focus_error_ = false;
+    }
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    bool entered =
+        ImGui::InputText("##error_message", &error_text_, ImGuiInputTextFlags_EnterReturnsTrue);
+    if (screen_button("End with error", targets) || entered)
+        end = GameEnd{GameEnd::Kind::error, error_text_};
+
+    ImGui::Spacing();
+    if (screen_button("Ask to reconnect", targets))
+        end = GameEnd{GameEnd::Kind::reconnect_request, {}};
+
+    end_screen();
+    return end;
+}
+
+}  // namespace vellmora::window

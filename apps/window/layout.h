@@ -1,0 +1,31 @@
+// Where a form lands in the window: scaled uniformly to fit, aspect kept,
+// centred.
+#pragma once
+
+#include "form/form.h"
+#include "menu_api.h"
+
+namespace vellmora::window {
+
+// The size a form has when it names none.
+inline constexpr form::Size default_form_size{10, 7.5};
+
+// The default text height, in form units.
+inline constexpr double default_text_height = 0.4;
+
+struct FormPlacement {
+    double scale = 1;  // pixels per form unit
+    double left = 0;   // the form's top-left corner, in window pixels
+    double top = 0;
+
+    double x(double units) const { return left + units * scale; }
+    double y(double units) const { return top + units * scale; }
+    double length(double units) const { return units * scale; }
+};
+
+// A form without a usable size is placed as if it had the default one; a
+// window without pixels still gives a positive scale, so nothing divides by
+// zero further on.
+FormPlacement place_form(std::optional<form::Size> size, WindowSize window);
+
+}  // namespace vellmora::window

@@ -1,0 +1,95 @@
+// vellmora-menu: the start menu in a real window, or one screen rendered to
+// a PNG file without a display. See docs/window-host.md.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app.h"
+
+namespace {
+
+bool read_size(const std::string& text, vellmora::WindowSize& size) {
+    auto comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        size.width = std::stoi(text.substr(0, comma), &used);
+        if (used != comma) return false;
+        std::string rest = text.substr(comma + 1);
+        size.height = std::stoi(rest, &used);
+        if (used != rest.size()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return size.width > 0 && size.height > 0 && size.width <= 16384 && size.height <= 16384;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vellmora::window::AppOptions options;
+    options.default_menu_file = VELLMORA_MENU_FILE;
+
+    CLI::App cli{"The start menu in a window."};
+    std::string settings_file;
+    cli.add_option("--settings", settings_file,
+                   "Settings file (default $XDG_CONFIG_HOME/vellmora/settings.txt, else "
+                   "~/.config/vellmora/settings.txt)");
+    std::vector<std::string> sets;
+    cli.add_option("--set", sets, "KEY=VALUE: a setting's value for this run only")
+        ->type_name("KEY=VALUE");
+    std::string log_file;
+    cli.add_option("--log", log_file, "Also write the log to this file");
+    std::string size_text;
+    cli.add_option("--size", size_text, "The window's size in pixels, W,H (default 1280,720)")
+        ->type_name("W,H");
+    cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles it)");
+    std::string error_message;
+    auto* error_option = cli.add_option("--error-message", error_message,
+                                        "The start record holds this error at the first start");
+    cli.add_flag("--reconnect-request", options.reconnect_request,
+                 "The start record holds a reconnect request at the first start");
+    std::string screenshot;
+    cli.add_option("--screenshot", screenshot,
+                   "Render the current screen to this PNG file without a display, then exit")
+        ->type_name("OUT.png");
+    std::string script;
+    auto* script_option =
+        cli.add_option("--script", script,
+                       "With --screenshot: menu inputs to replay first (JSON lines: submit, "
+                       "event, game_ends)")
+            ->check(CLI::ExistingFile);
+    std::string events;
+    cli.add_option("--events", events,
+                   "Window input to feed to the real window (JSON lines: text, key, click, "
+                   "resize, close)")
+        ->check(CLI::ExistingFile);
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!settings_file.empty()) options.settings_file = settings_file;
+    for (const auto& set : sets) {
+        auto equals = set.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            std::cerr << "error: --set needs KEY=VALUE, got \"" << set << "\"\n";
+            return 2;
+        }
+        options.set_for_run.emplace_back(set.substr(0, equals), set.substr(equals + 1));
+    }
+    if (!log_file.empty()) options.log_file = log_file;
+    if (!size_text.empty() && !read_size(size_text, options.size)) {
+        std::cerr << "error: --size needs W,H in pixels, got \"" << size_text << "\"\n";
+        return 2;
+    }
+    if (error_option->count() > 0) options.error_message = error_message;
+    if (!screenshot.empty()) options.screenshot = screenshot;
+    if (!script.empty()) {
+        if (!options.screenshot) {
+            std::cerr << "error: --script replays inputs before a --screenshot; "
+                         "use --events to drive the window\n";
+            return 2;
+        }
+        options.script = script;
+    }
+    (void)script_option;
+    if (!events.empty()) options.events = events;
+    return vellmora::window::run_app(options);
+}

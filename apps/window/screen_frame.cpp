@@ -1,0 +1,59 @@
+#include "screen_frame.h"
+
+#include <algorithm>
+
+namespace vellmora::window {
+
+float screen_text_px(WindowSize window) {
+    return std::clamp(static_cast<float>(std::min(window.width, window.height)) / 26.0f, 13.0f,
+                      40.0f);
+}
+
+void begin_screen(const char* id, WindowSize window, const Fonts& fonts) {
+    ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::GetBackgroundDrawList()->AddRectFilledMultiColor(
+        viewport->Pos,
+        ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y),
+        IM_COL32(0x1d, 0x24, 0x33, 0xff), IM_COL32(0x1d, 0x24, 0x33, 0xff),
+        IM_COL32(0x0e, 0x11, 0x18, 0xff), IM_COL32(0x0e, 0x11, 0x18, 0xff));
+    float px = screen_text_px(window);
+    float width = std::min(viewport->Size.x * 0.86f, px * 26.0f);
+    ImGui::SetNextWindowPos(
+        ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),
+        ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, viewport->Size.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(px * 1.2f, px * 1.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(px * 0.5f, px * 0.55f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(px * 0.5f, px * 0.4f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, px * 0.4f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0x26, 0x2d, 0x3d, 0xf2));
+    ImGui::Begin(id, nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::PushFont(fonts.get(FontSize::normal));
+    ImGui::PushTextWrapPos(0.0f);
+}
+
+void end_screen() {
+    ImGui::PopTextWrapPos();
+    ImGui::PopFont();
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(4);
+}
+
+bool screen_button(const std::string& label, ClickTargets& targets, bool primary) {
+    if (primary) {
+        ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0x2b, 0x8a, 0x5e, 0xff));
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(0x36, 0xa3, 0x71, 0xff));
+        ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(0x22, 0x70, 0x4c, 0xff));
+    }
+    bool pressed = ImGui::Button(label.c_str(), ImVec2(-FLT_MIN, 0));
+    if (primary) ImGui::PopStyleColor(3);
+    ImVec2 min = ImGui::GetItemRectMin();
+    ImVec2 max = ImGui::GetItemRectMax();
+    targets.insert_or_assign(label, Point{(min.x + max.x) / 2, (min.y + max.y) / 2});
+    return pressed;
+}
+
+}  // namespace vellmora::window

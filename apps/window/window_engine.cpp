@@ -1,0 +1,48 @@
+#include "window_engine.h"
+
+#include <utility>
+
+#include "browser.h"
+
+namespace vellmora::window {
+
+WindowEngine::WindowEngine(SettingsStore& settings, StartRecord& record, HostConfig config,
+                           Log& log)
+    : BasicEngine(settings, record, std::move(config)), log_(log) {}
+
+std::optional<WindowInfo> WindowEngine::window_info() { return WindowInfo{window_size_}; }
+
+void WindowEngine::log(LogLevel level, std::string_view text) { log_.write(level, text); }
+
+void WindowEngine::open_url(std::string_view url) {
+    log_.write(LogLevel::action, "browser: opening " + std::string(url));
+    if (auto error = open_in_browser(url)) log_.error("browser: " + *error);
+}
+
+// The window host has no sky to draw clouds in; the menu asks for them off.
+void WindowEngine::set_clouds(bool) {}
+
+bool WindowEngine::set_background(std::string_view layer, std::string_view path) {
+    if (layer != "background") {
+        log_.warning("the window host draws no background layer named \"" + std::string(layer) +
+                     "\"");
+        return false;
+    }
+    scene_.background = std::string(path);
+    return true;
+}
+
+void WindowEngine::set_caption(std::string_view text) { scene_.caption = std::string(text); }
+
+void WindowEngine::show_form(std::string_view form) {
+    scene_.form = std::string(form);
+    ++scene_.form_serial;
+}
+
+void WindowEngine::clear_scene() {
+    auto serial = scene_.form_serial;
+    scene_ = MenuScene{};
+    scene_.form_serial = serial;
+}
+
+}  // namespace vellmora::window

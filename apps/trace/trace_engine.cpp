@@ -98,7 +98,8 @@ void TraceEngine::record_set_player_name(std::string_view name) {
 }
 
 void TraceEngine::record_set_password(std::string_view password) {
-    record_write("password", password_json(text(password)));
+    // Hashed straight from the menu's bytes: no copy of the text is made.
+    record_write("password", password_json(password));
     BasicEngine::record_set_password(password);
 }
 

@@ -39,9 +39,13 @@ Json optional_text(const std::optional<std::string>& text) {
 
 }  // namespace
 
+Json password_json(std::string_view password) {
+    return Json{{"length", password.size()}, {"sha256", sha256_hex(password)}};
+}
+
 Json password_json(const std::optional<std::string>& password) {
     if (!password) return nullptr;
-    return Json{{"length", password->size()}, {"sha256", sha256_hex(*password)}};
+    return password_json(std::string_view(*password));
 }
 
 Json record_json(const StartRecord& record) {

@@ -28,6 +28,7 @@ private:
 
 // The password as the trace shows it: its length in bytes and its SHA-256,
 // never its text; null when there is none.
+Json password_json(std::string_view password);
 Json password_json(const std::optional<std::string>& password);
 
 // The start record as the `start` and `end` lines carry it.

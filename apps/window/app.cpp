@@ -191,6 +191,7 @@ private:
     GameScreen game_;
     ClickTargets targets_;
     std::deque<EventStep> steps_;
+    std::optional<Point> click_at_;
     std::uint64_t shown_serial_ = 0;
     std::string notice_;
     Mode mode_ = Mode::menu;
@@ -263,6 +264,8 @@ float App::wanted_text_px(WindowSize window) const {
 }
 
 void App::save_settings() {
+    // A screenshot shows a screen; it does not change the player's settings.
+    if (options_.screenshot) return;
     if (auto error = run_settings_.save(settings_)) log_.error("settings: " + *error);
 }
 
@@ -437,13 +440,20 @@ void App::run_step(const EventStep& step) {
         case Kind::click_move:
         case Kind::click_down:
         case Kind::click_up: {
-            auto target = targets_.find(step.text);
-            if (target == targets_.end()) {
-                log_.warning("events: nothing named \"" + step.text + "\" to click");
-                return;
+            // The release lands where the press did, though the press may
+            // already have changed the screen.
+            if (step.kind != Kind::click_up) {
+                auto target = targets_.find(step.text);
+                if (target == targets_.end()) {
+                    log_.warning("events: nothing named \"" + step.text + "\" to click");
+                    click_at_.reset();
+                    return;
+                }
+                click_at_ = target->second;
             }
-            int x = static_cast<int>(target->second.x);
-            int y = static_cast<int>(target->second.y);
+            if (!click_at_) return;
+            int x = static_cast<int>(click_at_->x);
+            int y = static_cast<int>(click_at_->y);
             if (step.kind == Kind::click_move) {
                 SDL_WarpMouseInWindow(window_.get(), x, y);
                 return;
@@ -531,7 +541,7 @@ void App::frame(bool screenshot_now) {
             submitted = view_.draw({*fonts_, *images_, window, targets_});
             if (!scene.caption.empty()) {
                 ImFont* font = fonts_->get(FontSize::small);
-                float size = std::clamp(px * size_factor(FontSize::small), 11.0f, 22.0f);
+                float size = std::clamp(px * 0.5f, 12.0f, 17.0f);
                 ImVec2 at(size * 0.6f, size * 0.4f);
                 ImDrawList& top = *ImGui::GetForegroundDrawList();
                 top.AddText(font, size, ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 0xb0),

@@ -45,6 +45,26 @@ void draw_fitted(ImDrawList& list, const Image& image, const Box& box) {
     list.AddImage(image.texture, min, ImVec2(min.x + size.x, min.y + size.y));
 }
 
+struct Sized {
+    ImFont* font;
+    float px;
+};
+
+// A caption that does not fit at its size is drawn smaller rather than cut
+// off: long words in a narrow button stay readable.
+Sized fit_width(const Fonts& fonts, FontSize wanted, bool bold, float normal_px,
+                const std::string& text, float width) {
+    constexpr FontSize smaller[] = {FontSize::big, FontSize::large, FontSize::normal,
+                                    FontSize::small};
+    Sized fitted{fonts.get(wanted, bold), normal_px * size_factor(wanted)};
+    for (FontSize size : smaller) {
+        if (size_factor(size) > size_factor(wanted)) continue;
+        fitted = {fonts.get(size, bold), normal_px * size_factor(size)};
+        if (fitted.font->CalcTextSizeA(fitted.px, FLT_MAX, 0, text.c_str()).x <= width) break;
+    }
+    return fitted;
+}
+
 void draw_line_of_text(ImDrawList& list, ImFont* font, float px, const Box& box,
                        const std::string& text, ImU32 color) {
     float y = box.min.y + (box.size.y - px) / 2;
@@ -186,9 +206,9 @@ std::optional<Submission> FormView::draw(const DrawContext& context) {
                                    text_color);
                 break;
             case form::ElementType::label: {
-                FontSize size = element.large ? FontSize::large : FontSize::normal;
-                draw_line_of_text(list, fonts.get(size), normal_px * size_factor(size), box,
-                                  element.text, text_color);
+                Sized sized = fit_width(fonts, element.large ? FontSize::large : FontSize::normal,
+                                        false, normal_px, element.text, box.size.x);
+                draw_line_of_text(list, sized.font, sized.px, box, element.text, text_color);
                 break;
             }
             case form::ElementType::field:
@@ -231,8 +251,10 @@ std::optional<Submission> FormView::draw(const DrawContext& context) {
             }
             case form::ElementType::button: {
                 if (!element.name) break;
-                ImFont* font = element.primary ? fonts.get(FontSize::large, true) : normal;
-                ImGui::PushFont(font);
+                float room = box.size.x - normal_px * 0.6f;
+                Sized sized = fit_width(fonts, element.primary ? FontSize::large : FontSize::normal,
+                                        element.primary, normal_px, element.text, room);
+                ImGui::PushFont(sized.font);
                 if (element.primary) {
                     ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0x2b, 0x8a, 0x5e, 0xff));
                     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(0x36, 0xa3, 0x71, 0xff));

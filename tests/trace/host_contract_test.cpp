@@ -54,6 +54,8 @@ struct OptionErrorCase {
     std::vector<std::string> args;
 };
 
+void PrintTo(const OptionErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class BadCommandLineStopsBeforeRunning : public ::testing::TestWithParam<OptionErrorCase> {};
 
 TEST_P(BadCommandLineStopsBeforeRunning, WithOneErrorLineAndStatusTwo) {
@@ -89,6 +91,8 @@ struct OptionEffectCase {
     std::vector<std::string> args;
     std::string probed;  // a log text the stand-in menu's probe writes
 };
+
+void PrintTo(const OptionEffectCase& c, std::ostream* os) { *os << c.name; }
 
 class OptionsShapeWhatTheMenuSees : public ::testing::TestWithParam<OptionEffectCase> {};
 
@@ -144,6 +148,8 @@ struct SubmitCase {
     std::string echoed;
 };
 
+void PrintTo(const SubmitCase& c, std::ostream* os) { *os << c.name; }
+
 class InputLinesReachTheHandlers : public ::testing::TestWithParam<SubmitCase> {};
 
 TEST_P(InputLinesReachTheHandlers, AsTheMenuExpectsThem) {
@@ -179,6 +185,8 @@ struct OutsideChangeCase {
     std::string probed;
 };
 
+void PrintTo(const OutsideChangeCase& c, std::ostream* os) { *os << c.name; }
+
 class OutsideChangesShowAtTheNextRead : public ::testing::TestWithParam<OutsideChangeCase> {};
 
 TEST_P(OutsideChangesShowAtTheNextRead, AndWriteNoLine) {
@@ -213,6 +221,8 @@ struct BadLineCase {
     std::string name;
     std::string line;
 };
+
+void PrintTo(const BadLineCase& c, std::ostream* os) { *os << c.name; }
 
 class BadInputLine : public ::testing::TestWithParam<BadLineCase> {};
 
@@ -293,6 +303,8 @@ struct GameEndsCase {
     std::string reconnect;  // likewise
 };
 
+void PrintTo(const GameEndsCase& c, std::ostream* os) { *os << c.name; }
+
 class GameEnds : public ::testing::TestWithParam<GameEndsCase> {};
 
 TEST_P(GameEnds, StartsTheMenuAgainWithTheGamesReturn) {
@@ -337,6 +349,8 @@ struct PasswordCase {
     std::string plain;          // as the host must never write it
     json shown;
 };
+
+void PrintTo(const PasswordCase& c, std::ostream* os) { *os << c.name; }
 
 class Password : public ::testing::TestWithParam<PasswordCase> {};
 
@@ -447,6 +461,8 @@ struct NoMenuCase {
     bool engine_logs;
 };
 
+void PrintTo(const NoMenuCase& c, std::ostream* os) { *os << c.name; }
+
 class NoMenu : public ::testing::TestWithParam<NoMenuCase> {};
 
 TEST_P(NoMenu, EndsTheRunWithoutReadingInput) {
@@ -510,6 +526,8 @@ struct OperationCase {
     std::string line;
     json written;  // every line between the menu's load and `end`
 };
+
+void PrintTo(const OperationCase& c, std::ostream* os) { *os << c.name; }
 
 class EngineOperation : public ::testing::TestWithParam<OperationCase> {};
 

@@ -25,6 +25,8 @@ struct ElementCase {
     nlohmann::json expected;
 };
 
+void PrintTo(const ElementCase& c, std::ostream* os) { *os << c.name; }
+
 class ScreenElement : public ::testing::TestWithParam<ElementCase> {};
 
 TEST_P(ScreenElement, CarriesTheKeysOfItsType) {

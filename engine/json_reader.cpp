@@ -52,7 +52,10 @@ private:
 
     bool open(JsonValue container) {
         if (stack_.size() >= static_cast<std::size_t>(max_json_depth)) return false;
-        stack_.push_back(Open{std::move(container), {}});
+        // Built in place: a temporary Open trips GCC's maybe-uninitialised
+        // analysis of the variant when optimised.
+        stack_.emplace_back();
+        stack_.back().value = std::move(container);
         return true;
     }
 

@@ -265,16 +265,21 @@ class WordTracker {
 public:
     void see(char c, std::size_t at) {
         if (!is_word(c)) {
-            start_.reset();
-        } else if (!start_) {
+            start_ = none;
+        } else if (start_ == none) {
             start_ = at;
         }
     }
-    void reset() { start_.reset(); }
-    std::optional<std::size_t> start() const { return start_; }
+    void reset() { start_ = none; }
+    std::optional<std::size_t> start() const {
+        return start_ == none ? std::nullopt : std::optional<std::size_t>(start_);
+    }
 
 private:
-    std::optional<std::size_t> start_;
+    // A plain sentinel rather than an optional member: GCC's flow analysis
+    // reports the optional's payload as maybe uninitialised once inlined.
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::size_t start_ = none;
 };
 
 class Reader {

@@ -52,6 +52,12 @@ std::string joined(const std::vector<std::string>& texts) {
     return out;
 }
 
+std::string no_display(const std::string& why) {
+    return "no display to open a window on (" + why +
+           "). Without a display, render a screen to a PNG file with --screenshot OUT.png, or "
+           "run the window under xvfb-run.";
+}
+
 struct SdlSession {
     bool ok = false;
     std::string error;
@@ -215,13 +221,20 @@ bool App::open_window() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         sdl_ = std::make_unique<SdlSession>();
     }
+    // With no display SDL falls back to drawing into memory, where nobody
+    // would ever see the window; unless that was asked for, it is no display.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = sdl_->ok ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!screenshot && sdl_->ok && (asked == nullptr || *asked == '\0') && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        log_.error(no_display(std::string("only SDL's \"") + driver + "\" video driver started"));
+        return false;
+    }
     if (!sdl_->ok) {
         if (screenshot)
             log_.error("cannot start SDL's video without a display: " + sdl_->error);
         else
-            log_.error("no display to open a window on (" + sdl_->error +
-                       "). Without a display, render a screen to a PNG file with "
-                       "--screenshot OUT.png, or run the window under xvfb-run.");
+            log_.error(no_display(sdl_->error));
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;

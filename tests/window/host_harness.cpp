@@ -1,0 +1,192 @@
+#include "host_harness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace vellmora::window::testing {
+namespace {
+
+class FileActions {
+public:
+    FileActions() { ::posix_spawn_file_actions_init(&actions_); }
+    ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
+std::vector<std::string> child_environment(const std::map<std::string, std::string>& extra) {
+    static const char* removed[] = {
+        "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_CONFIG_HOME="};
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view text(*entry);
+        bool drop = false;
+        for (const char* prefix : removed) drop = drop || text.starts_with(prefix);
+        if (!drop) env.emplace_back(text);
+    }
+    for (const auto& [key, value] : extra) env.push_back(key + "=" + value);
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (auto& text : texts) out.push_back(text.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+int wait_status_code(int wait_status) {
+    if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+    return -1;
+}
+
+}  // namespace
+
+std::filesystem::path host_binary() { return VELLMORA_WINDOW_BINARY; }
+std::filesystem::path menu_file() { return VELLMORA_MENU_FILE; }
+
+HostRun run_host(const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env, std::chrono::seconds limit) {
+    TempDir io;
+    const auto out_path = io.path() / "stdout";
+    const auto err_path = io.path() / "stderr";
+    FileActions actions;
+    ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, out_path.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, err_path.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> argv_texts{host_binary().string()};
+    argv_texts.insert(argv_texts.end(), args.begin(), args.end());
+    auto argv = pointers(argv_texts);
+    auto env_texts = child_environment(env);
+    auto envp = pointers(env_texts);
+
+    pid_t pid = 0;
+    if (int error = ::posix_spawn(&pid, argv_texts[0].c_str(), actions.get(), nullptr, argv.data(),
+                                  envp.data()))
+        throw std::runtime_error("cannot start the window host: " + std::string(strerror(error)));
+
+    HostRun run;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    int wait_status = 0;
+    for (;;) {
+        pid_t done = ::waitpid(pid, &wait_status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+        if (std::chrono::steady_clock::now() > deadline) {
+            run.timed_out = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &wait_status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.status = wait_status_code(wait_status);
+    run.stdout_text = read_file(out_path);
+    run.stderr_text = read_file(err_path);
+    return run;
+}
+
+std::optional<Xvfb> Xvfb::start() {
+    if (::access("/usr/bin/Xvfb", X_OK) != 0) return std::nullopt;
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    FileActions actions;
+    ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addclose(actions.get(), fds[0]);
+    // Xvfb picks a free display number and writes it to this descriptor
+    // once it accepts clients.
+    std::string fd_text = std::to_string(fds[1]);
+    std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", fd_text, "-screen", "0",
+                                  "1600x1400x24",  "-nolisten",  "tcp"};
+    auto argv = pointers(args);
+    pid_t pid = 0;
+    int error = ::posix_spawn(&pid, args[0].c_str(), actions.get(), nullptr, argv.data(), environ);
+    ::close(fds[1]);
+    if (error != 0) {
+        ::close(fds[0]);
+        return std::nullopt;
+    }
+    std::string number;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        return std::nullopt;
+    }
+    return Xvfb(pid, ":" + number);
+}
+
+Xvfb::Xvfb(Xvfb&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), display_(std::move(other.display_)) {}
+
+Xvfb::~Xvfb() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+TempDir::TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vellmora-window-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void write_file(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines_starting(const std::string& log, const std::string& prefix) {
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        std::string text = line.substr(colon + 2);
+        if (text.starts_with(prefix)) found.push_back(text);
+    }
+    return found;
+}
+
+}  // namespace vellmora::window::testing

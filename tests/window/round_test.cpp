@@ -1,0 +1,110 @@
+// The real window under a private X server, driven through its own input
+// path: typing, Tab, Enter, Escape and clicks, around the whole round of
+// menu, game and menu again.
+#include <gtest/gtest.h>
+
+#include "host_harness.h"
+
+namespace vellmora::window::testing {
+namespace {
+
+// Chosen so that no other text the host could print contains it.
+const std::string password = "Zq7-owl-harbor";
+
+std::vector<std::string> login_events() {
+    return {R"({"text": "alice"})", R"({"key": "Tab"})", R"({"text": ")" + password + "\"}",
+            R"({"key": "Return"})"};
+}
+
+struct RoundCase {
+    std::string name;
+    std::vector<std::string> events;  // after the login
+    std::vector<std::string> log;     // host log lines that must come in this order
+};
+
+std::ostream& operator<<(std::ostream& out, const RoundCase& round) { return out << round.name; }
+
+// Each host line of `expected` is found after the one before it.
+void expect_in_order(const std::string& log, const std::vector<std::string>& expected) {
+    std::size_t at = 0;
+    for (const auto& line : expected) {
+        auto found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\nlog:\n" << log;
+        at = found + line.size();
+    }
+}
+
+class WindowRound : public ::testing::TestWithParam<RoundCase> {
+protected:
+    void SetUp() override {
+        if (auto started = Xvfb::start()) xvfb_.emplace(std::move(*started));
+        if (!xvfb_) GTEST_SKIP() << "Xvfb is not installed or does not start";
+    }
+    std::optional<Xvfb> xvfb_;
+};
+
+TEST_P(WindowRound, GoesFromLoginThroughTheGameAndBack) {
+    const RoundCase& round = GetParam();
+    TempDir dir;
+    std::string events;
+    for (const auto& line : login_events()) events += line + "\n";
+    for (const auto& line : round.events) events += line + "\n";
+    write_file(dir.file("events.jsonl"), events);
+
+    // No --settings: the default place under XDG_CONFIG_HOME is used, and
+    // its folder made.
+    HostRun run = run_host(
+        {"--log", dir.file("host.log"), "--events", dir.file("events.jsonl"), "--size", "1024,768"},
+        {{"DISPLAY", xvfb_->display()}, {"XDG_CONFIG_HOME", dir.file("config")}});
+    ASSERT_FALSE(run.timed_out) << run.stderr_text;
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
+    std::string log = read_file(dir.file("host.log"));
+    EXPECT_EQ(log, run.stderr_text);
+    expect_in_order(log, round.log);
+
+    std::string settings = read_file(dir.file("config") + "/vellmora/settings.txt");
+    EXPECT_NE(settings.find("alice"), std::string::npos) << settings;
+    for (const auto* text : {&log, &run.stderr_text, &run.stdout_text, &settings})
+        EXPECT_EQ(text->find(password), std::string::npos) << *text;
+}
+
+const std::string joining = "game: joining play.vellmora.example:30000 as alice";
+const std::string main_screen = "menu: showing a form with buttons: Play, Sign up";
+const std::string error_screen = "menu: showing a form with buttons: OK\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, WindowRound,
+    ::testing::Values(
+        RoundCase{
+            "end_with_the_sample_error",
+            {R"({"click": "End with error"})", R"({"key": "Escape"})", R"({"key": "Escape"})"},
+            {main_screen, joining, "game: ended with an error: Connection timed out.", error_screen,
+             main_screen, "menu: closed"}},
+        // The error field has the keyboard with its text selected: typing
+        // replaces it, Enter ends the game with it.
+        RoundCase{"end_with_a_typed_error",
+                  {R"({"text": "Lost the server."})", R"({"key": "Return"})", R"({"click": "OK"})",
+                   R"({"close": true})"},
+                  {joining, "game: ended with an error: Lost the server.", error_screen,
+                   main_screen, "menu: closed"}},
+        RoundCase{"reconnect_when_asked",
+                  {R"({"click": "Ask to reconnect"})", R"({"click": "Reconnect"})",
+                   R"({"click": "Leave game"})", R"({"key": "Escape"})"},
+                  {joining, "game: the server asks to reconnect", "buttons: Reconnect",
+                   "game: reconnecting to play.vellmora.example:30000 as alice", "game: left",
+                   main_screen, "menu: closed"}},
+        RoundCase{"leave_the_game",
+                  {R"({"click": "Leave game"})", R"({"close": true})"},
+                  {joining, "game: left", main_screen, "menu: closed"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(WindowWithoutDisplay, ExitsWithAMessageNamingTheHeadlessWays) {
+    TempDir dir;
+    HostRun run = run_host({"--settings", dir.file("settings.txt")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.stderr_text.find("--screenshot"), std::string::npos) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find("xvfb-run"), std::string::npos) << run.stderr_text;
+}
+
+}  // namespace
+}  // namespace vellmora::window::testing

@@ -7,40 +7,6 @@ namespace vellmora::scenarios {
 namespace {
 
 using scenarios::PrintTo;
-using Digest = std::vector<std::string>;
-
-std::string press(std::initializer_list<std::string> buttons) {
-    json fields = json::object();
-    for (const auto& button : buttons) fields[button] = "";
-    return json{{"submit", fields}}.dump();
-}
-
-// A submission from the Main screen, which always carries both text fields.
-std::string from_main(const std::string& name, const std::string& password, json extra) {
-    json line = {{"submit", {{"name", name}, {"password", password}}}};
-    for (auto& [key, value] : extra.items()) {
-        if (key == "enter" || key == "leave")
-            line[key] = value;
-        else
-            line["submit"][key] = value;
-    }
-    return line.dump();
-}
-
-const std::string leave = R"({"submit": {}, "leave": true})";
-
-const Digest login_ops = {"setting_set",  "record_write", "record_write",
-                          "record_write", "record_write", "record_write",
-                          "record_write", "record_write", "start"};
-// Back and a Leave away from the Main screen clear both marks of the start record.
-const Digest back_ops = {"record_write", "record_write", "show Main"};
-const Digest reconnect_ops = {"record_write", "record_write", "record_write", "start"};
-
-Digest then(Digest first, const Digest& second, const Digest& third = {}) {
-    first.insert(first.end(), second.begin(), second.end());
-    first.insert(first.end(), third.begin(), third.end());
-    return first;
-}
 
 // Empty `world` runs the sample build.
 TraceRun run_case(const std::string& world, const std::vector<std::string>& args,

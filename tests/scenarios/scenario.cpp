@@ -45,6 +45,29 @@ TraceRun run_menu(const MenuFolder* folder, std::vector<std::string> args,
     return testing::run_trace(std::move(args), text, workdir);
 }
 
+std::string press(std::initializer_list<std::string> buttons) {
+    json fields = json::object();
+    for (const auto& button : buttons) fields[button] = "";
+    return json{{"submit", fields}}.dump();
+}
+
+std::string from_main(const std::string& name, const std::string& password, const json& extra) {
+    json line = {{"submit", {{"name", name}, {"password", password}}}};
+    for (const auto& [key, value] : extra.items()) {
+        if (key == "enter" || key == "leave")
+            line[key] = value;
+        else
+            line["submit"][key] = value;
+    }
+    return line.dump();
+}
+
+Digest then(Digest first, const Digest& second, const Digest& third) {
+    first.insert(first.end(), second.begin(), second.end());
+    first.insert(first.end(), third.begin(), third.end());
+    return first;
+}
+
 std::vector<json> after_load(const std::vector<json>& lines) {
     auto first_show = lines.begin();
     while (first_show != lines.end() && first_show->value("op", "") != "show") ++first_show;

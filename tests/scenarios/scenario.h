@@ -34,6 +34,25 @@ private:
 // The sample build's own world.json, beside the built menu.
 json sample_world();
 
+// Input lines. A press carries only its buttons; a submission from the Main
+// screen always carries both text fields, plus `extra` fields and the keys
+// "enter" and "leave" given there.
+std::string press(std::initializer_list<std::string> buttons);
+std::string from_main(const std::string& name, const std::string& password, const json& extra);
+inline const std::string leave = R"({"submit": {}, "leave": true})";
+
+using Digest = std::vector<std::string>;
+
+// What a login that starts writes, and what Back (or a Leave away from the
+// Main screen) writes before it draws the Main screen.
+inline const Digest login_ops = {"setting_set",  "record_write", "record_write",
+                                 "record_write", "record_write", "record_write",
+                                 "record_write", "record_write", "start"};
+inline const Digest reconnect_ops = {"record_write", "record_write", "record_write", "start"};
+inline const Digest back_ops = {"record_write", "record_write", "show Main"};
+
+Digest then(Digest first, const Digest& second, const Digest& third = {});
+
 // Runs the trace host on `folder`'s menu (the sample build's when null) with
 // `args` and one input line per element of `input`.
 TraceRun run_menu(const MenuFolder* folder, std::vector<std::string> args,

@@ -15,3 +15,9 @@ add_custom_target(bench
   DEPENDS menu_bench
   USES_TERMINAL
   COMMENT "Running the menu benchmarks")
+
+# For scripts/bench-window.sh: notes each frame the window host presents.
+if(VELLMORA_WINDOW)
+  add_library(present_probe MODULE ${CMAKE_CURRENT_SOURCE_DIR}/present_probe.cpp)
+  target_link_libraries(present_probe PRIVATE ${CMAKE_DL_LIBS})
+endif()

@@ -1,0 +1,40 @@
+// Preloaded into the window host by scripts/bench-window.sh: notes the wall
+// clock of every frame presented, so that the script can tell the time to the
+// first frame and count frames drawn while the menu sits idle, without any
+// change to the host itself.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+using Present = void (*)(void*);
+
+int probe_fd() {
+    static const int fd = [] {
+        const char* path = std::getenv("VELLMORA_PROBE_FILE");
+        return path ? ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600) : -1;
+    }();
+    return fd;
+}
+
+}  // namespace
+
+// SDL_RenderPresent(SDL_Renderer*), seen through a pointer it never reads.
+extern "C" __attribute__((visibility("default"))) void SDL_RenderPresent(void* renderer) {
+    static const auto real = reinterpret_cast<Present>(::dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    if (real) real(renderer);
+    if (const int fd = probe_fd(); fd >= 0) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        char line[64];
+        const int n =
+            std::snprintf(line, sizeof line, "%d %lld%09ld\n", static_cast<int>(::getpid()),
+                          static_cast<long long>(now.tv_sec), now.tv_nsec);
+        if (n > 0) (void)!::write(fd, line, static_cast<std::size_t>(n));
+    }
+}

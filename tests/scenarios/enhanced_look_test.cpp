@@ -81,8 +81,10 @@ TEST_P(EnhancedLook, SwitchesTheThreeAndRemembersPostProcessing) {
     EXPECT_EQ(setting_writes(after), c.writes);
     std::vector<bool> ticks;
     for (const auto& show : shows(after))
-        if (screen_name(show) == "Settings")
+        if (screen_name(show) == "Settings") {
+            EXPECT_EQ(show.at("screen").at("focus"), nullptr);
             ticks.push_back(element(show, "enhanced_look").at("checked"));
+        }
     EXPECT_EQ(ticks, c.ticks);
 
     const json settings = end_settings(run);

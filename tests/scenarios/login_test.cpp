@@ -316,7 +316,15 @@ TEST(LoginRound, ErrorReturnThenReconnectKeepsTheConnectionDetails) {
     EXPECT_EQ(screen_name(drawn[1]), "Error");
     EXPECT_EQ(elements(drawn[1], "text_box").at(0).at("text"), "No such account");
 
-    // OK leads to the Main screen with the saved name and the focus on the password.
+    // OK clears the message, then the reconnect request, and leads to the Main
+    // screen with the saved name and the focus on the password.
+    std::vector<json> cleared;
+    for (const auto& line : find_all(run.lines, "record_write"))
+        if (line.at("field") == "error_message" || line.at("field") == "reconnect_request")
+            cleared.push_back({{line.at("field"), line.at("value")}});
+    ASSERT_GE(cleared.size(), 2u);
+    EXPECT_EQ(cleared[0], (json{{"error_message", nullptr}}));
+    EXPECT_EQ(cleared[1], (json{{"reconnect_request", false}}));
     EXPECT_EQ(screen_name(drawn[2]), "Main");
     EXPECT_EQ(element(drawn[2], "name").at("text"), "Ann");
     EXPECT_EQ(element(drawn[2], "password").at("text"), "");

@@ -81,6 +81,31 @@ std::string text_of(const SettingsStore& store) {
     return read_file(path);
 }
 
+// A saving child that no failed check can leave running behind the test.
+class SavingChild {
+public:
+    explicit SavingChild(pid_t pid) : pid_(pid) {}
+    ~SavingChild() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    SavingChild(const SavingChild&) = delete;
+    SavingChild& operator=(const SavingChild&) = delete;
+
+    // Kills the child now; how it ended.
+    int kill() {
+        int status = 0;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+private:
+    pid_t pid_;
+};
+
 // The child saves the two versions in turn until it is killed; the parent
 // kills it after a different delay each round, from before its first write to
 // well into its loop, and reads what is left.
@@ -105,6 +130,7 @@ TEST(SettingsFileKilledMidSave, LeavesTheOldOrTheNewFileEveryTime) {
             if (::write(ready[1], "r", 1) != 1) ::_exit(2);
             for (unsigned i = 0;; ++i) (void)(i % 2 == 0 ? new_version : old_version).save(path);
         }
+        SavingChild saving(child);
         ::close(ready[1]);
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);
@@ -112,10 +138,8 @@ TEST(SettingsFileKilledMidSave, LeavesTheOldOrTheNewFileEveryTime) {
         // Spread over a few saves' worth of time, stepping unevenly so the
         // kill lands at many different points of a save.
         std::this_thread::sleep_for(std::chrono::microseconds((round * 997) % 12000));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        const int status = saving.kill();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
 
         const std::string text = read_file(path);
         ASSERT_TRUE(text == old_text || text == new_text)

@@ -214,6 +214,9 @@ bool App::open_window() {
         // caller's environment is respected.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // Else SDL may stand up a software OpenGL stack just to hold a
+        // framebuffer it could keep in plain memory.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     sdl_ = std::make_unique<SdlSession>();
     if (!sdl_->ok && screenshot) {

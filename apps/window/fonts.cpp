@@ -72,6 +72,9 @@ Fonts::Fonts(Log& log) {
     if (!bold_) log.warning("fonts: DejaVu Sans Bold not found; drawing bold as regular text");
 }
 
+// Nothing else in the host uses fontconfig, so its caches can go with us.
+Fonts::~Fonts() { FcFini(); }
+
 bool Fonts::ensure(float normal_px) {
     normal_px = std::clamp(std::round(normal_px), 8.0f, 160.0f);
     // Small changes are left to scaling at draw time; rasterising again at

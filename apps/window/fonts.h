@@ -23,6 +23,9 @@ public:
     // Looks the font files up once; a missing one is logged, and ImGui's own
     // font stands in for it.
     explicit Fonts(Log& log);
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
 
     // Rebuilds ImGui's font atlas when `normal_px` is far enough from the
     // size it was built for. True when it was rebuilt, so the renderer's font

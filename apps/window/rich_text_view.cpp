@@ -109,11 +109,19 @@ std::vector<Row> wrap(const form::RichText& text, float width, float normal_px, 
 void draw_rich_text(ImDrawList& list, const form::RichText& text, TextBox box, float normal_px,
                     const Fonts& fonts, ImU32 default_color) {
     float width = box.max.x - box.min.x;
-    auto rows = wrap(text, width, normal_px, fonts, default_color);
+    float height = box.max.y - box.min.y;
+    // A title longer than its rect is drawn somewhat smaller rather than
+    // losing its last line; past that it is clipped.
+    std::vector<Row> rows;
     float total = 0;
-    for (const auto& row : rows) total += row.height;
+    for (float shrink : {1.0f, 0.9f, 0.8f, 0.7f, 0.6f}) {
+        rows = wrap(text, width, normal_px * shrink, fonts, default_color);
+        total = 0;
+        for (const auto& row : rows) total += row.height;
+        if (total <= height * 1.02f) break;
+    }
     float y = box.min.y;
-    if (text.middle) y += std::max(0.0f, (box.max.y - box.min.y - total) / 2);
+    if (text.middle) y += std::max(0.0f, (height - total) / 2);
 
     list.PushClipRect(box.min, box.max, true);
     for (const auto& row : rows) {

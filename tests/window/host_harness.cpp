@@ -42,6 +42,10 @@ std::vector<std::string> child_environment(const std::map<std::string, std::stri
         for (const char* prefix : removed) drop = drop || text.starts_with(prefix);
         if (!drop) env.emplace_back(text);
     }
+    // Under the sanitizers, leaks inside system libraries are not the host's.
+    if (std::getenv("LSAN_OPTIONS") == nullptr)
+        env.push_back("LSAN_OPTIONS=suppressions=" VELLMORA_LSAN_SUPPRESSIONS
+                      ":print_suppressions=0");
     for (const auto& [key, value] : extra) env.push_back(key + "=" + value);
     return env;
 }

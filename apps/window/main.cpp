@@ -53,17 +53,23 @@ int main(int argc, char** argv) {
                    "Render the current screen to this PNG file without a display, then exit")
         ->type_name("OUT.png");
     std::string script;
-    auto* script_option =
-        cli.add_option("--script", script,
-                       "With --screenshot: menu inputs to replay first (JSON lines: submit, "
-                       "event, game_ends)")
-            ->check(CLI::ExistingFile);
+    cli.add_option("--script", script,
+                   "With --screenshot: menu inputs to replay first (JSON lines: submit, "
+                   "event, game_ends)")
+        ->check(CLI::ExistingFile);
     std::string events;
     cli.add_option("--events", events,
                    "Window input to feed to the real window (JSON lines: text, key, click, "
                    "resize, close)")
         ->check(CLI::ExistingFile);
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return cli.exit(help);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "error: " << error.what() << "\n";
+        return 2;
+    }
 
     if (!settings_file.empty()) options.settings_file = settings_file;
     for (const auto& set : sets) {
@@ -89,7 +95,6 @@ int main(int argc, char** argv) {
         }
         options.script = script;
     }
-    (void)script_option;
     if (!events.empty()) options.events = events;
     return vellmora::window::run_app(options);
 }

@@ -20,6 +20,8 @@ struct RoundCase {
     std::string name;
     std::vector<std::string> events;  // after the login
     std::vector<std::string> log;     // host log lines that must come in this order
+    std::string saved = "alice";      // a text the saved settings file holds
+    bool login = true;
 };
 
 std::ostream& operator<<(std::ostream& out, const RoundCase& round) { return out << round.name; }
@@ -47,7 +49,8 @@ TEST_P(WindowRound, GoesFromLoginThroughTheGameAndBack) {
     const RoundCase& round = GetParam();
     TempDir dir;
     std::string events;
-    for (const auto& line : login_events()) events += line + "\n";
+    if (round.login)
+        for (const auto& line : login_events()) events += line + "\n";
     for (const auto& line : round.events) events += line + "\n";
     write_file(dir.file("events.jsonl"), events);
 
@@ -68,7 +71,7 @@ TEST_P(WindowRound, GoesFromLoginThroughTheGameAndBack) {
     expect_in_order(log, round.log);
 
     std::string settings = read_file(dir.file("config") + "/vellmora/settings.txt");
-    EXPECT_NE(settings.find("alice"), std::string::npos) << settings;
+    EXPECT_NE(settings.find(round.saved), std::string::npos) << settings;
     for (const auto* text : {&log, &run.stderr_text, &run.stdout_text, &settings})
         EXPECT_EQ(text->find(password), std::string::npos) << *text;
 }
@@ -100,7 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                    main_screen, "menu: closed"}},
         RoundCase{"leave_the_game",
                   {R"({"click": "Leave game"})", R"({"close": true})"},
-                  {joining, "game: left", main_screen, "menu: closed"}}),
+                  {joining, "game: left", main_screen, "menu: closed"}},
+        // A checkbox submits on its own when clicked; the menu saves the switch.
+        RoundCase{"switch_a_setting",
+                  {R"({"click": "Settings"})", R"({"click": "Enhanced look"})",
+                   R"({"click": "Back"})", R"({"key": "Escape"})"},
+                  {"buttons: Back\n", "buttons: Back\n", main_screen, "menu: closed"},
+                  "enable_waving_plants = true",
+                  false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WindowWithoutDisplay, ExitsWithAMessageNamingTheHeadlessWays) {

@@ -10,6 +10,9 @@ namespace vellmora::window {
 // The size a form has when it names none.
 inline constexpr form::Size default_form_size{10, 7.5};
 
+// The height in pixels kept free above the form for the top-left caption.
+inline constexpr double caption_band = 28;
+
 // The default text height, in form units.
 inline constexpr double default_text_height = 0.4;
 
@@ -23,7 +26,8 @@ struct FormPlacement {
     double length(double units) const { return units * scale; }
 };
 
-// A form without a usable size is placed as if it had the default one; a
+// The form fits between the caption band at the top and an equal band at the
+// bottom. A form without a usable size is placed as if it had the default one; a
 // window without pixels still gives a positive scale, so nothing divides by
 // zero further on.
 FormPlacement place_form(std::optional<form::Size> size, WindowSize window);

@@ -230,25 +230,28 @@ std::string main_screen() {
 
 // [MESSAGES] ----------------------------------------------------------------
 
-// The button row spans x 0.4 to 9.6: two halves, one centred half, or three
-// thirds with a place left empty for a page that is not offered.
+// The frame that the message screens and the Settings screen share, wide
+// enough for the longest title at its larger size. The button row spans x 0.5
+// to 12.5: two halves, one centred half, or three thirds with a place left
+// empty for a page that is not offered.
+constexpr std::string_view frame = "size[13,7]";
 struct RowButton {
     std::string_view place;  // "x,y;w,h"
     std::string_view name;
     std::string_view label;
 };
-constexpr std::string_view row_left_half = "0.4,4.95;4.5,0.8";
-constexpr std::string_view row_right_half = "5.1,4.95;4.5,0.8";
-constexpr std::string_view row_centre = "2.75,4.95;4.5,0.8";
-constexpr std::string_view row_left_third = "0.4,4.95;2.9,0.8";
-constexpr std::string_view row_middle_third = "3.55,4.95;2.9,0.8";
-constexpr std::string_view row_right_third = "6.7,4.95;2.9,0.8";
+constexpr std::string_view row_left_half = "0.5,5.8;5.9,0.85";
+constexpr std::string_view row_right_half = "6.6,5.8;5.9,0.85";
+constexpr std::string_view row_centre = "3.55,5.8;5.9,0.85";
+constexpr std::string_view row_left_third = "0.5,5.8;3.8,0.85";
+constexpr std::string_view row_middle_third = "4.6,5.8;3.8,0.85";
+constexpr std::string_view row_right_third = "8.7,5.8;3.8,0.85";
 
 std::string message_screen(std::string_view title, std::string_view text,
                            const std::vector<RowButton>& buttons) {
-    std::string form = std::string("size[10,6]") + std::string(tint) +
-                       "rich_text[0.4,0.3;9.2,0.8;t;<b><big>" + esc(title) + "</big></b>]" +
-                       "panel[0.4,1.2;9.2,3.5;#00000066]" + "text_box[0.55,1.35;8.9,3.2;" +
+    std::string form = std::string(frame) + std::string(tint) +
+                       "rich_text[0.5,0.3;12,0.9;t;<b><big>" + esc(title) + "</big></b>]" +
+                       "panel[0.5,1.3;12,4.2;#00000066]" + "text_box[0.65,1.45;11.7,3.9;" +
                        esc(text) + "]";
     for (const auto& button : buttons)
         form += "button[" + std::string(button.place) + ";" + std::string(button.name) + ";" +
@@ -291,11 +294,11 @@ bool enhanced_look_on() {
 }
 
 std::string look_settings() {
-    return std::string("size[10,6]") + std::string(tint) + "label[0.4,0.3;9.2,0.7;Settings;large]" +
-           "text_box[0.4,1.2;9.2,2;" +
+    return std::string(frame) + std::string(tint) + "label[0.5,0.3;12,0.8;Settings;large]" +
+           "text_box[0.5,1.3;12,2.2;" +
            esc("Enhanced look adds moving grass and water, plus reflections on supported "
                "graphics hardware. Leave it off if the game feels slow.") +
-           "]" + "checkbox[0.4,3.5;9.2,0.7;enhanced_look;Enhanced look;" +
+           "]" + "checkbox[0.5,3.8;12,0.8;enhanced_look;Enhanced look;" +
            (enhanced_look_on() ? "true" : "false") + "]" + "button[" + std::string(row_centre) +
            ";back;Back]";
 }

@@ -43,7 +43,7 @@ std::optional<WindowInfo> TraceEngine::window_info() {
 }
 
 void TraceEngine::log(LogLevel level, std::string_view line) {
-    writer_.write("log", {{"level", level_name(level)}, {"text", text(line)}});
+    writer_.write("log", {{"level", log_level_name(level)}, {"text", text(line)}});
 }
 
 void TraceEngine::open_url(std::string_view url) {

@@ -52,7 +52,8 @@ void TraceSession::start_menu() {
     auto opened = MenuModule::open(setting);
     if (auto* failure = std::get_if<MenuModule::Failure>(&opened)) {
         if (failure->log)
-            writer_.write("log", {{"level", level_name(LogLevel::error)}, {"text", *failure->log}});
+            writer_.write("log",
+                          {{"level", log_level_name(LogLevel::error)}, {"text", *failure->log}});
         writer_.write("no_menu", {{"reason", failure->reason}});
         end();
         return;

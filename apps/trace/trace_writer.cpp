@@ -82,20 +82,4 @@ const char* account_rule_name(AccountRule rule) {
     return "unknown";
 }
 
-const char* level_name(LogLevel level) {
-    switch (level) {
-        case LogLevel::error:
-            return "error";
-        case LogLevel::warning:
-            return "warning";
-        case LogLevel::action:
-            return "action";
-        case LogLevel::info:
-            return "info";
-        case LogLevel::verbose:
-            return "verbose";
-    }
-    return "unknown";
-}
-
 }  // namespace vellmora::trace

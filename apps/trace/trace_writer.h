@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "log_level.h"
 #include "start_record.h"
 
 namespace vellmora::trace {
@@ -36,6 +37,5 @@ Json record_json(const StartRecord& record);
 
 const char* kind_name(StartKind kind);
 const char* account_rule_name(AccountRule rule);
-const char* level_name(LogLevel level);
 
 }  // namespace vellmora::trace

@@ -4,22 +4,6 @@
 
 namespace vellmora::window {
 
-const char* level_name(LogLevel level) {
-    switch (level) {
-        case LogLevel::error:
-            return "error";
-        case LogLevel::warning:
-            return "warning";
-        case LogLevel::action:
-            return "action";
-        case LogLevel::info:
-            return "info";
-        case LogLevel::verbose:
-            return "verbose";
-    }
-    return "info";
-}
-
 Log::Log(const std::optional<std::string>& file) {
     if (!file) return;
     file_.open(*file, std::ios::out | std::ios::app);
@@ -27,7 +11,7 @@ Log::Log(const std::optional<std::string>& file) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
-    std::string line = std::string(level_name(level)) + ": " + std::string(text) + "\n";
+    std::string line = std::string(log_level_name(level)) + ": " + std::string(text) + "\n";
     std::cerr << line << std::flush;
     if (file_.is_open()) file_ << line << std::flush;
 }

@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "log_level.h"
 #include "menu_api.h"
 
 namespace vellmora::window {
-
-const char* level_name(LogLevel level);
 
 class Log {
 public:

@@ -1,0 +1,10 @@
+// The names the hosts write for the menu's log levels.
+#pragma once
+
+#include "menu_api.h"
+
+namespace vellmora {
+
+const char* log_level_name(LogLevel level);
+
+}  // namespace vellmora

@@ -9,7 +9,7 @@
 namespace vellmora {
 namespace {
 
-class BasicEngineTest : public testing::Test {
+class BasicEngineTest : public ::testing::Test {
 protected:
     SettingsStore settings;
     StartRecord record;

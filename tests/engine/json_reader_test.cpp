@@ -27,26 +27,27 @@ struct RejectCase {
 
 void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
-class JsonGivesNothing : public testing::TestWithParam<RejectCase> {};
+class JsonGivesNothing : public ::testing::TestWithParam<RejectCase> {};
 
 TEST_P(JsonGivesNothing, For) { EXPECT_EQ(parse_json(GetParam().text), std::nullopt); }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsonGivesNothing,
-    testing::Values(RejectCase{"empty", ""}, RejectCase{"blanks", " \n\t"},
-                    RejectCase{"truncated_object", "{\"a\": 1"},
-                    RejectCase{"truncated_string", "\"abc"}, RejectCase{"trailing_garbage", "{} x"},
-                    RejectCase{"two_values", "1 2"}, RejectCase{"trailing_comma", "[1,]"},
-                    RejectCase{"bare_word", "nul"}, RejectCase{"single_quotes", "'a'"},
-                    RejectCase{"invalid_utf8_in_string", "\"\xff\""},
-                    RejectCase{"overlong_utf8", "\"\xc0\xaf\""},
-                    RejectCase{"lone_surrogate_escape", "\"\\ud800\""},
-                    RejectCase{"control_char_in_string", "\"a\nb\""},
-                    RejectCase{"nul_after_value", std::string("{}\0", 3)},
-                    RejectCase{"arrays_past_limit", nested_arrays(max_json_depth + 1)},
-                    RejectCase{"objects_past_limit", nested_objects(max_json_depth + 1)},
-                    RejectCase{"hundred_thousand_deep", nested_arrays(100000)},
-                    RejectCase{"hundred_thousand_open", std::string(100000, '[')}),
+    ::testing::Values(RejectCase{"empty", ""}, RejectCase{"blanks", " \n\t"},
+                      RejectCase{"truncated_object", "{\"a\": 1"},
+                      RejectCase{"truncated_string", "\"abc"},
+                      RejectCase{"trailing_garbage", "{} x"}, RejectCase{"two_values", "1 2"},
+                      RejectCase{"trailing_comma", "[1,]"}, RejectCase{"bare_word", "nul"},
+                      RejectCase{"single_quotes", "'a'"},
+                      RejectCase{"invalid_utf8_in_string", "\"\xff\""},
+                      RejectCase{"overlong_utf8", "\"\xc0\xaf\""},
+                      RejectCase{"lone_surrogate_escape", "\"\\ud800\""},
+                      RejectCase{"control_char_in_string", "\"a\nb\""},
+                      RejectCase{"nul_after_value", std::string("{}\0", 3)},
+                      RejectCase{"arrays_past_limit", nested_arrays(max_json_depth + 1)},
+                      RejectCase{"objects_past_limit", nested_objects(max_json_depth + 1)},
+                      RejectCase{"hundred_thousand_deep", nested_arrays(100000)},
+                      RejectCase{"hundred_thousand_open", std::string(100000, '[')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonReader, NestingAtTheLimitParses) {

@@ -23,7 +23,7 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-class SettingsFileReads : public testing::TestWithParam<ReadCase> {};
+class SettingsFileReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(SettingsFileReads, GivesTheseValues) {
     TempDir dir;
@@ -35,7 +35,7 @@ TEST_P(SettingsFileReads, GivesTheseValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SettingsFileReads,
-    testing::Values(
+    ::testing::Values(
         ReadCase{"plain", "name = ada\n", {{"name", "ada"}}},
         ReadCase{"odd_spacing", "  name\t=   ada lovelace \t\n", {{"name", "ada lovelace"}}},
         ReadCase{"no_spaces", "name=ada", {{"name", "ada"}}},
@@ -65,7 +65,7 @@ struct SaveCase {
 
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
-class SettingsFileSave : public testing::TestWithParam<SaveCase> {};
+class SettingsFileSave : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(SettingsFileSave, WritesThisFile) {
     TempDir dir;
@@ -86,7 +86,7 @@ TEST_P(SettingsFileSave, WritesThisFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, SettingsFileSave,
-    testing::Values(
+    ::testing::Values(
         SaveCase{"untouched_file_is_kept_byte_for_byte",
                  "# my settings\n\n  name   =  ada  \nnonsense line\nunknown_key = 7\n",
                  {},
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever text a value holds, a save and a load give exactly that text.
-class SettingsValueRoundTrip : public testing::TestWithParam<std::string> {};
+class SettingsValueRoundTrip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SettingsValueRoundTrip, ComesBackExactly) {
     TempDir dir;
@@ -132,11 +132,11 @@ TEST_P(SettingsValueRoundTrip, ComesBackExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsValueRoundTrip,
-                         testing::Values("", " ", "  both  ", "\t", "trailing\r", "\n", "a\nb\n",
-                                         "\"", "\"quoted\"", "\"a\\nb\"", "\\", "\\n", "end\"",
-                                         "a = b", "# not a comment", "=", "tab\tinside",
-                                         "cr\rinside", std::string("nul\0byte", 8), "Zoë 東京",
-                                         "\xff\xfe not utf-8"));
+                         ::testing::Values("", " ", "  both  ", "\t", "trailing\r", "\n", "a\nb\n",
+                                           "\"", "\"quoted\"", "\"a\\nb\"", "\\", "\\n", "end\"",
+                                           "a = b", "# not a comment", "=", "tab\tinside",
+                                           "cr\rinside", std::string("nul\0byte", 8), "Zoë 東京",
+                                           "\xff\xfe not utf-8"));
 
 TEST(SettingsFile, KeysThatCannotBeWrittenRefuseTheSave) {
     for (const std::string key : {"", " lead", "a=b", "two\nlines", "#hash"}) {
@@ -177,20 +177,20 @@ struct YesCase {
 };
 
 void PrintTo(const YesCase& c, std::ostream* os) {
-    *os << testing::PrintToString(std::string(c.text));
+    *os << ::testing::PrintToString(std::string(c.text));
 }
 
-class ReadsAsYes : public testing::TestWithParam<YesCase> {};
+class ReadsAsYes : public ::testing::TestWithParam<YesCase> {};
 
 TEST_P(ReadsAsYes, Reads) { EXPECT_EQ(reads_as_yes(GetParam().text), GetParam().yes); }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadsAsYes,
-    testing::Values(YesCase{"true", true}, YesCase{"TRUE", true}, YesCase{"Yes", true},
-                    YesCase{"on", true}, YesCase{"1", true}, YesCase{"  true\t", true},
-                    YesCase{"false", false}, YesCase{"no", false}, YesCase{"0", false},
-                    YesCase{"", false}, YesCase{"2", false}, YesCase{"y", false},
-                    YesCase{"truely", false}, YesCase{"t rue", false}, YesCase{"01", false}));
+    ::testing::Values(YesCase{"true", true}, YesCase{"TRUE", true}, YesCase{"Yes", true},
+                      YesCase{"on", true}, YesCase{"1", true}, YesCase{"  true\t", true},
+                      YesCase{"false", false}, YesCase{"no", false}, YesCase{"0", false},
+                      YesCase{"", false}, YesCase{"2", false}, YesCase{"y", false},
+                      YesCase{"truely", false}, YesCase{"t rue", false}, YesCase{"01", false}));
 
 TEST(SettingsStore, BoolReadsUseFallbackOnlyWhenUnset) {
     SettingsStore store;

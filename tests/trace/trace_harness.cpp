@@ -18,27 +18,6 @@ extern char** environ;
 namespace vellmora::testing {
 namespace {
 
-std::filesystem::path make_temp_dir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vellmora-trace-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-    return pattern;
-}
-
-void write_file(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // posix_spawn's file actions, released on every path out.
 class FileActions {
 public:
@@ -53,13 +32,6 @@ private:
 };
 
 }  // namespace
-
-TempDir::TempDir() : path_(make_temp_dir()) {}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::filesystem::path trace_binary() { return VELLMORA_TRACE_BINARY; }
 std::filesystem::path menu_file() { return VELLMORA_MENU_FILE; }

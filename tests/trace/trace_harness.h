@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 namespace vellmora::testing {
 
 struct TraceRun {
@@ -34,18 +36,5 @@ nlohmann::json find(const std::vector<nlohmann::json>& lines, std::string_view o
 
 // Every line with this op, in order.
 std::vector<nlohmann::json> find_all(const std::vector<nlohmann::json>& lines, std::string_view op);
-
-// A fresh empty folder, removed with everything in it when destroyed.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace vellmora::testing

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 namespace vellmora::window::testing {
 
 struct HostRun {
@@ -48,21 +50,9 @@ private:
     std::string display_;
 };
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-void write_file(const std::filesystem::path& path, const std::string& text);
-std::string read_file(const std::filesystem::path& path);
+using vellmora::testing::read_file;
+using vellmora::testing::TempDir;
+using vellmora::testing::write_file;
 
 // The log lines (without their level) that start with `prefix`, in order.
 std::vector<std::string> lines_starting(const std::string& log, const std::string& prefix);

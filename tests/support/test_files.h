@@ -1,0 +1,30 @@
+// Scratch folders and whole-file reads and writes for tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vellmora::testing {
+
+// A fresh empty folder, removed with everything in it when destroyed (even
+// where a test took away its write permission).
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Throws when the file cannot be written.
+void write_file(const std::filesystem::path& path, const std::string& text);
+// The empty text for a file that does not open.
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace vellmora::testing

@@ -145,7 +145,8 @@ TEST(MainScreenEscaping, KeepsTheTitleNamesAsMarkup) {
     FakeEngine engine;
     engine.files["menu/world.json"] = R"({"game":"G;[x],$","world":"W\\<b>"})";
     engine.start_menu();
-    const auto* title = find_element(engine.last_screen(), "title");
+    const auto screen = engine.last_screen();
+    const auto* title = find_element(screen, "title");
     ASSERT_NE(title, nullptr);
     EXPECT_NE(title->text.find("G;[x],$"), std::string::npos) << title->text;
     EXPECT_NE(title->text.find("W\\<b>"), std::string::npos) << title->text;

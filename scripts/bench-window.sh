@@ -16,9 +16,8 @@
 #   scripts/bench-window.sh [RUNS]      (RUNS of the windowed measure, default 3)
 #
 # BENCH_BUILD_DIR picks the build folder (default: the default preset's). The
-# environment reaches the host, so SDL's own variables choose its drivers, e.g.
-#   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 scripts/bench-window.sh
-# measures the host without Mesa's OpenGL rasteriser (see docs/performance.md).
+# environment reaches the host; HOST_ARGS=--accelerated measures it drawing
+# through the graphics driver (see docs/performance.md).
 # Nothing is asserted; the figures go to docs/performance.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,7 +64,7 @@ for run in $(seq "$runs"); do
   : >"$presents"
   started=$(now_ns)
   /usr/bin/time -v -o "$work/time-$run" env LD_PRELOAD="$probe" VELLMORA_PROBE_FILE="$presents" \
-    "$host" --settings "$work/settings-$run.txt" --log "$work/host-$run.log" \
+    "$host" --settings "$work/settings-$run.txt" --log "$work/host-$run.log" ${HOST_ARGS:-} \
     >"$work/out-$run" 2>&1 &
   time_pid=$!
   for _ in $(seq 200); do [[ -s $presents ]] && break; sleep 0.025; done

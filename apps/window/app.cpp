@@ -209,13 +209,16 @@ private:
 
 bool App::open_window() {
     bool screenshot = options_.screenshot.has_value();
-    if (screenshot) {
-        // No display is needed: SDL draws into memory. A driver chosen by the
-        // caller's environment is respected.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // No display is needed for a screenshot: SDL draws into memory. A driver
+    // chosen by the caller's environment is respected.
+    if (screenshot) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const bool accelerated = options_.accelerated && !screenshot;
+    if (!accelerated) {
+        // A menu that draws only when something changes needs no GPU, and
+        // SDL's 2D software renderer starts faster and in far less memory
+        // than a graphics driver (or a software OpenGL stack standing in for
+        // one) would.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        // Else SDL may stand up a software OpenGL stack just to hold a
-        // framebuffer it could keep in plain memory.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     sdl_ = std::make_unique<SdlSession>();
@@ -249,11 +252,11 @@ bool App::open_window() {
         log_.error(std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
-    if (!screenshot)
+    if (accelerated)
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer_) {
-        if (!screenshot) log_.info("window: no accelerated renderer; drawing in software");
+        if (accelerated) log_.info("window: no accelerated renderer; drawing in software");
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!renderer_) {

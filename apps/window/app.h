@@ -18,6 +18,7 @@ struct AppOptions {
     std::optional<std::string> log_file;
     WindowSize size{1280, 720};
     bool fullscreen = false;
+    bool accelerated = false;  // draw through the GPU instead of in plain memory
     // The start record at the first start of the menu.
     std::optional<std::string> error_message;
     bool reconnect_request = false;

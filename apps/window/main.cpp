@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size_text, "The window's size in pixels, W,H (default 1280,720)")
         ->type_name("W,H");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles it)");
+    cli.add_flag("--accelerated", options.accelerated,
+                 "Draw through the graphics driver instead of in software");
     std::string error_message;
     auto* error_option = cli.add_option("--error-message", error_message,
                                         "The start record holds this error at the first start");

@@ -9,30 +9,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "spawn_file_actions.h"
 
 extern char** environ;
 
 namespace vellmora::testing {
-namespace {
-
-// posix_spawn's file actions, released on every path out.
-class FileActions {
-public:
-    FileActions() { ::posix_spawn_file_actions_init(&actions_); }
-    ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
-
-}  // namespace
-
 std::filesystem::path trace_binary() { return VELLMORA_TRACE_BINARY; }
 std::filesystem::path menu_file() { return VELLMORA_MENU_FILE; }
 
@@ -46,7 +29,7 @@ TraceRun run_trace(std::vector<std::string> args, std::string stdin_text,
     const auto err_path = io.path() / "stderr";
     write_file(in_path, stdin_text);
 
-    FileActions actions;
+    vellmora::testing::SpawnFileActions actions;
     ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, in_path.c_str(), O_RDONLY, 0);
     ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, out_path.c_str(),
                                        O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -15,22 +15,12 @@
 #include <thread>
 #include <utility>
 
+#include "spawn_file_actions.h"
+
 extern char** environ;
 
 namespace vellmora::window::testing {
 namespace {
-
-class FileActions {
-public:
-    FileActions() { ::posix_spawn_file_actions_init(&actions_); }
-    ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
 
 std::vector<std::string> child_environment(const std::map<std::string, std::string>& extra) {
     static const char* removed[] = {
@@ -73,7 +63,7 @@ HostRun run_host(const std::vector<std::string>& args,
     TempDir io;
     const auto out_path = io.path() / "stdout";
     const auto err_path = io.path() / "stderr";
-    FileActions actions;
+    vellmora::testing::SpawnFileActions actions;
     ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, out_path.c_str(),
                                        O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -116,7 +106,7 @@ std::optional<Xvfb> Xvfb::start() {
     if (::access("/usr/bin/Xvfb", X_OK) != 0) return std::nullopt;
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
-    FileActions actions;
+    vellmora::testing::SpawnFileActions actions;
     ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_addclose(actions.get(), fds[0]);

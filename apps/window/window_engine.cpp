@@ -15,7 +15,8 @@ std::optional<WindowInfo> WindowEngine::window_info() { return WindowInfo{window
 void WindowEngine::log(LogLevel level, std::string_view text) { log_.write(level, text); }
 
 void WindowEngine::open_url(std::string_view url) {
-    log_.write(LogLevel::action, "browser: opening " + std::string(url));
+    // The address is the build's to show; the host names no page in its log.
+    log_.write(LogLevel::action, "browser: opening a page");
     if (auto error = open_in_browser(url)) log_.error("browser: " + *error);
 }
 

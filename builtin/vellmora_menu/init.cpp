@@ -65,9 +65,9 @@ std::string folder_of(std::string_view script) {
 
 // [CONFIG] ------------------------------------------------------------------
 
-// Numbers are shown the way the engine's own scripts show them: up to
-// fourteen significant digits, so whole numbers of up to fourteen digits come
-// out as plain decimal digits.
+// Up to fourteen significant digits: a whole number of up to fourteen digits
+// (a port, an id) comes out as its plain decimal digits, with no fraction part
+// or exponent.
 std::string number_text(double number) {
     std::array<char, 32> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%.14g", number);

@@ -118,5 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "Proj 9.1 - built on Orvane (LGPL-2.1+)", "w;[x]"}),
     case_name<ConfigCase>);
 
+// A folder where world.json should be opens but cannot be read: the menu runs
+// on the empty configuration, as for a missing file.
+TEST(LoadWithConfiguration, WorldJsonThatIsAFolderGivesTheEmptyConfiguration) {
+    const MenuFolder folder(std::nullopt);
+    std::filesystem::create_directory(folder.path() / "world.json");
+    const auto run = run_menu(&folder, {"--project", "Proj", "--version", "9.1"}, {});
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_EQ(find(run.lines, "caption").at("text"), "Proj 9.1 - built on Orvane (LGPL-2.1+)");
+    EXPECT_EQ(find(run.lines, "log").at("text"), "[vellmora_menu] loaded, world nil");
+    ASSERT_EQ(shows(run.lines).size(), 1u);
+    EXPECT_EQ(screen_name(shows(run.lines)[0]), "Main");
+}
+
 }  // namespace
 }  // namespace vellmora::scenarios

@@ -37,8 +37,8 @@ TEST_F(BasicEngineTest, HandlerMayReplaceItselfWhileRunning) {
 TEST_F(BasicEngineTest, EventHandlerGetsTheName) {
     std::string seen;
     host.set_event_handler([&](std::string_view event) { seen = event; });
-    host.raise_event("MenuQuit");
-    EXPECT_EQ(seen, "MenuQuit");
+    host.raise_event("quit");
+    EXPECT_EQ(seen, "quit");
 }
 
 TEST_F(BasicEngineTest, BeginStartDropsHandlersLeavingAndReconnectMark) {

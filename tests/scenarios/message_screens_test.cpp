@@ -173,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AboutCase{"all_set",
                   R"({"app_name": "App", "game": "Game", "publisher": "Pub",
-                      "engine_version": "5.8.0", "source_url": "https://s.example/src"})",
-                  "Game is made by Pub.", "App 2.5 is built on the Orvane game engine 5.8.0",
+                      "engine_version": "1.4.0", "source_url": "https://s.example/src"})",
+                  "Game is made by Pub.", "App 2.5 is built on the Orvane game engine 1.4.0",
                   "https://s.example/src"},
         AboutCase{"all_absent", "{}", "Proj is made by .",
                   "Proj 2.5 is built on the Orvane game engine ", published},

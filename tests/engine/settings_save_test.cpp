@@ -10,6 +10,7 @@
 
 #include "settings/settings_store.h"
 #include "temp_dir.h"
+#include "unprivileged.h"
 
 namespace vellmora {
 namespace {
@@ -31,14 +32,15 @@ SettingsStore store_with_big_value() {
 }
 
 TEST(SettingsSave, ReadOnlyFolderGivesMessageAndKeepsFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     TempDir dir;
     const std::string path = dir.file("settings.txt");
     write_file(path, "old = 1\n");
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
-    const auto error = store_with_big_value().save(path);
+    // Read-only for everyone, the unprivileged user a root test drops to included.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    const SettingsStore store = store_with_big_value();
+    const auto error = testing::run_unprivileged([&] { return store.save(path).value_or(""); });
     ::chmod(dir.path().c_str(), 0700);
-    ASSERT_TRUE(error.has_value());
+    ASSERT_TRUE(error.has_value()) << "the save could not run without privileges";
     EXPECT_NE(error->find(path), std::string::npos) << *error;
     EXPECT_NE(error->find("Permission denied"), std::string::npos) << *error;
     EXPECT_EQ(read_file(path), "old = 1\n");

@@ -20,6 +20,7 @@
 
 #include "settings/settings_store.h"
 #include "test_files.h"
+#include "unprivileged.h"
 
 namespace vellmora {
 namespace {
@@ -182,7 +183,13 @@ std::vector<SaveFault> save_faults() {
              fs::create_directory(dir.file("config"));
              const std::string path = dir.file("config") + "/settings.conf";
              write_file(path, previous_text);
-             fs::permissions(dir.file("config"), fs::perms::owner_read | fs::perms::owner_exec);
+             // Read-only for everyone, and reachable for the unprivileged user
+             // that a root test saves as.
+             fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec,
+                             fs::perm_options::add);
+             fs::permissions(dir.file("config"), fs::perms::owner_read | fs::perms::owner_exec |
+                                                     fs::perms::others_read |
+                                                     fs::perms::others_exec);
              return std::pair{path, path};
          },
          [](const ScratchDir& dir) { fs::permissions(dir.file("config"), fs::perms::owner_all); }},
@@ -195,15 +202,16 @@ class SettingsFileRefusedSave : public ::testing::TestWithParam<SaveFault> {};
 
 TEST_P(SettingsFileRefusedSave, NamesTheFileAndReasonAndKeepsThePreviousFile) {
     const SaveFault& fault = GetParam();
-    if (fault.needs_permissions && ::geteuid() == 0)
-        GTEST_SKIP() << "root writes through permissions";
     ScratchDir dir;
     const auto [path, guarded] = fault.arrange(dir);
     const std::vector<std::string> before = names_in(dir.path());
     const SettingsStore store = generation('n', 57);
 
-    const auto error = store.save(path);
-    ASSERT_TRUE(error.has_value());
+    const auto error =
+        fault.needs_permissions
+            ? vellmora::testing::run_unprivileged([&] { return store.save(path).value_or(""); })
+            : store.save(path);
+    ASSERT_TRUE(error && !error->empty());
     EXPECT_NE(error->find(path), std::string::npos) << *error;
     EXPECT_NE(error->find(fault.reason), std::string::npos) << *error;
     EXPECT_EQ(read_file(guarded), previous_text);

@@ -207,10 +207,11 @@ TEST_P(SettingsFileRefusedSave, NamesTheFileAndReasonAndKeepsThePreviousFile) {
     const std::vector<std::string> before = names_in(dir.path());
     const SettingsStore store = generation('n', 57);
 
-    const auto error =
-        fault.needs_permissions
-            ? vellmora::testing::run_unprivileged([&] { return store.save(path).value_or(""); })
-            : store.save(path);
+    const auto error = fault.needs_permissions
+                           ? vellmora::testing::run_unprivileged([&store, target = path] {
+                                 return store.save(target).value_or("");
+                             })
+                           : store.save(path);
     ASSERT_TRUE(error && !error->empty());
     EXPECT_NE(error->find(path), std::string::npos) << *error;
     EXPECT_NE(error->find(fault.reason), std::string::npos) << *error;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 #include "settings/settings_store.h"
 #include "start_record.h"
 

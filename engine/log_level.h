@@ -1,7 +1,7 @@
 // The names the hosts write for the menu's log levels.
 #pragma once
 
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora {
 

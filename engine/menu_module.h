@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 #include "window_offer.h"
 
 namespace vellmora::trace {

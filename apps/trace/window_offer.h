@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::trace {
 

@@ -27,7 +27,7 @@
 #include "screen_frame.h"
 #include "screenshot.h"
 #include "sdl_handles.h"
-#include "settings_file.h"
+#include "run_settings.h"
 #include "start_record.h"
 #include "window_engine.h"
 

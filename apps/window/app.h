@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::window {
 

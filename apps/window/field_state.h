@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "form/form.h"
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 #include "secret_buffer.h"
 
 namespace vellmora::window {

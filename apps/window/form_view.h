@@ -13,7 +13,7 @@
 #include "form/rich_text.h"
 #include "images.h"
 #include "log.h"
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::window {
 

@@ -7,7 +7,7 @@
 
 #include "click_targets.h"
 #include "fonts.h"
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 #include "start_record.h"
 
 namespace vellmora::window {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::window {
 

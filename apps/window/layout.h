@@ -3,7 +3,7 @@
 #pragma once
 
 #include "form/form.h"
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::window {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "log_level.h"
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::window {
 

@@ -5,7 +5,7 @@
 
 #include "click_targets.h"
 #include "fonts.h"
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::window {
 

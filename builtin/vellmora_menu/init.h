@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora_menu {
 

@@ -3,7 +3,7 @@
 // line the host writes without depending on the real menu's behaviour.
 #include <string>
 
-#include "menu_api.h"
+#include "vellmora/menu_api.h"
 
 namespace {
 

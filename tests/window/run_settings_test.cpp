@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host_harness.h"
-#include "settings_file.h"
+#include "run_settings.h"
 
 namespace vellmora::window {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings_file.h"
+#include "run_settings.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -18,7 +18,9 @@ Overloaded(F...) -> Overloaded<F...>;
 
 TraceSession::TraceSession(const TraceOptions& options, const std::string& default_menu,
                            std::ostream& out)
-    : writer_(out), engine_(settings_, record_, options.config, writer_, options.window) {
+    : writer_(out),
+      engine_(settings_, record_, options.config, writer_, options.window),
+      round_(engine_, settings_, record_, *this) {
     settings_.set(menu_setting, default_menu);
     for (const auto& option : options.settings) {
         if (option.value)
@@ -31,12 +33,12 @@ TraceSession::TraceSession(const TraceOptions& options, const std::string& defau
 }
 
 TraceSession::~TraceSession() {
-    unload_menu();
+    round_.stop();
     record_.wipe_password();
 }
 
 int TraceSession::run(std::istream& in) {
-    start_menu();
+    round_.start();
     std::string text;
     for (int line_number = 1; !ended_ && std::getline(in, text); ++line_number) {
         if (is_blank(text)) continue;
@@ -46,37 +48,15 @@ int TraceSession::run(std::istream& in) {
     return bad_input_ ? 1 : 0;
 }
 
-void TraceSession::start_menu() {
-    engine_.begin_start();
-    const auto setting = settings_.get(menu_setting);
-    auto opened = MenuModule::open(setting);
-    if (auto* failure = std::get_if<MenuModule::Failure>(&opened)) {
-        if (failure->log)
-            writer_.write("log",
-                          {{"level", log_level_name(LogLevel::error)}, {"text", *failure->log}});
-        writer_.write("no_menu", {{"reason", failure->reason}});
-        end();
-        return;
-    }
-    writer_.write("run_menu", {{"file", *setting}});
-    module_.emplace(std::move(std::get<MenuModule>(opened)));
-    running_ = true;
-    module_->start(engine_);
-    after_menu_call();
+void TraceSession::menu_opened(const std::string& file) {
+    writer_.write("run_menu", {{"file", file}});
 }
 
-void TraceSession::after_menu_call() {
-    const auto leaving = engine_.leaving();
-    if (leaving == BasicEngine::Leaving::no) return;
-    unload_menu();
-    if (leaving == BasicEngine::Leaving::close) end();
-}
-
-void TraceSession::unload_menu() {
-    // Handlers first: their code is in the module.
-    engine_.drop_handlers();
-    module_.reset();
-    running_ = false;
+void TraceSession::menu_failed(const MenuModule::Failure& failure) {
+    if (failure.log)
+        writer_.write("log", {{"level", log_level_name(LogLevel::error)}, {"text", *failure.log}});
+    writer_.write("no_menu", {{"reason", failure.reason}});
+    end();
 }
 
 void TraceSession::end() {
@@ -97,16 +77,14 @@ void TraceSession::handle(int line_number, const InputLine& line) {
                        bad_input_ = true;
                    },
                    [&](const SubmitInput& submit) {
-                       if (!running_)
+                       if (!round_.running())
                            return reject(line_number, "not_running", "no menu is running");
-                       engine_.submit(submit.submission);
-                       after_menu_call();
+                       round_.submit(submit.submission);
                    },
                    [&](const EventInput& event) {
-                       if (!running_)
+                       if (!round_.running())
                            return reject(line_number, "not_running", "no menu is running");
-                       engine_.raise_event(event.name);
-                       after_menu_call();
+                       round_.raise_event(event.name);
                    },
                    [&](const WindowInput& window) { engine_.set_window(window.window); },
                    [&](const SettingInput& setting) {
@@ -120,16 +98,13 @@ void TraceSession::handle(int line_number, const InputLine& line) {
                            setting.change);
                    },
                    [&](const GameEndsInput& ends) {
-                       if (running_) {
+                       if (round_.running()) {
                            reject(line_number, "bad_input",
                                   "game_ends while the menu is running: there is no game");
                            bad_input_ = true;
                            return;
                        }
-                       record_.error_message = ends.error_message;
-                       record_.reconnect_request = ends.reconnect_request;
-                       record_.reconnect_mark = false;
-                       start_menu();
+                       round_.end_game(ends.error_message, ends.reconnect_request);
                    },
                },
                line);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "input_line.h"
-#include "menu_module.h"
+#include "round.h"
 #include "settings/settings_store.h"
 #include "start_record.h"
 #include "trace_engine.h"
@@ -17,7 +17,7 @@
 
 namespace vellmora::trace {
 
-class TraceSession {
+class TraceSession : private RoundHost {
 public:
     // `default_menu` is the built menu's file, the value main_menu_script has
     // unless the options change it.
@@ -30,9 +30,11 @@ public:
     int run(std::istream& in);
 
 private:
-    void start_menu();
-    void after_menu_call();
-    void unload_menu();
+    void menu_opened(const std::string& file) override;
+    void menu_failed(const MenuModule::Failure& failure) override;
+    void menu_closed() override { end(); }
+    void game_started() override {}
+
     void end();
     void handle(int line_number, const InputLine& line);
     void reject(int line_number, const char* op, const std::string& error);
@@ -40,11 +42,8 @@ private:
     TraceWriter writer_;
     SettingsStore settings_;
     StartRecord record_;
-    // The module outlives the engine so that the handlers, whose code lives
-    // in it, are gone before it is unloaded even if a run stops early.
-    std::optional<MenuModule> module_;
     TraceEngine engine_;
-    bool running_ = false;
+    Round round_;
     bool ended_ = false;
     bool bad_input_ = false;
 };

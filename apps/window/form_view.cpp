@@ -8,12 +8,10 @@
 #include "imgui_text_state.h"
 #include "layout.h"
 #include "rich_text_view.h"
+#include "theme.h"
 
 namespace vellmora::window {
 namespace {
-
-constexpr ImU32 text_color = IM_COL32(0xf2, 0xf4, 0xf8, 0xff);
-constexpr ImU32 caption_color = IM_COL32(0xc8, 0xce, 0xd8, 0xff);
 
 ImU32 to_u32(form::Color color) { return IM_COL32(color.r, color.g, color.b, color.a); }
 
@@ -141,12 +139,168 @@ std::vector<std::string> FormView::button_captions() const {
     return captions;
 }
 
+// What one element's drawing needs besides the element itself.
+struct FormView::ElementDraw {
+    const DrawContext& context;
+    ImDrawList& list;
+    Box box;
+    std::size_t index;
+    float normal_px;
+    ImFont* normal;
+    // What the frame has gathered so far.
+    std::optional<Submission>& submitted;
+    std::optional<std::string>& active;
+};
+
+void FormView::submit_all(ElementDraw& draw, Submission submission) {
+    if (draw.submitted) return;  // one submission per frame: the first thing the player did
+    Fields all = fields_.fields();
+    all.merge(submission.fields);
+    submission.fields = std::move(all);
+    draw.submitted = std::move(submission);
+}
+
+void FormView::draw_panel(const form::Element& element, ElementDraw& draw) {
+    draw.list.AddRectFilled(draw.box.min, draw.box.max(),
+                            to_u32(element.color.value_or(theme::panel)),
+                            draw.normal_px * theme::panel_rounding);
+}
+
+void FormView::draw_image(const form::Element& element, ElementDraw& draw) {
+    draw_fitted(draw.list, draw.context.images.get(element.text), draw.box);
+}
+
+void FormView::draw_rich_text_element(ElementDraw& draw) {
+    if (rich_[draw.index])
+        draw_rich_text(draw.list, *rich_[draw.index], {draw.box.min, draw.box.max()},
+                       draw.normal_px, draw.context.fonts, theme::text);
+}
+
+void FormView::draw_label(const form::Element& element, ElementDraw& draw) {
+    Sized sized = fit_width(draw.context.fonts, element.large ? FontSize::large : FontSize::normal,
+                            false, draw.normal_px, element.text, draw.box.size.x);
+    draw_line_of_text(draw.list, sized.font, sized.px, draw.box, element.text, theme::text);
+}
+
+void FormView::draw_field(const form::Element& element, ElementDraw& draw) {
+    if (!element.name) return;
+    const std::string& name = *element.name;
+    const Box& box = draw.box;
+    if (!element.label.empty()) {
+        float px = draw.normal_px * size_factor(FontSize::small);
+        draw.list.AddText(draw.context.fonts.get(FontSize::small), px,
+                          ImVec2(box.min.x, box.min.y - px * 1.25f), theme::field_caption,
+                          element.label.c_str());
+    }
+    if (pending_focus_ == name) {
+        ImGui::SetKeyboardFocusHere();
+        pending_focus_.reset();
+    }
+    ImGui::SetCursorScreenPos(box.min);
+    ImGui::SetNextItemWidth(box.size.x);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, padding_for(box.size.y, draw.normal));
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue;
+    std::string id = widget_id("field", element, draw.index);
+    bool entered = false;
+    if (element.type == form::ElementType::password) {
+        SecretBuffer& secret = fields_.secret(name);
+        entered = ImGui::InputText(id.c_str(), secret.data(), secret.size(),
+                                   flags | ImGuiInputTextFlags_Password);
+    } else {
+        entered = ImGui::InputText(id.c_str(), &fields_.text(name), flags);
+    }
+    ImGui::PopStyleVar();
+    if (ImGui::IsItemActive()) draw.active = name;
+    if (entered) {
+        if (element.enter_keeps_open)
+            pending_focus_ = name;
+        else
+            frozen_ = true;
+        submit_all(draw, {{}, EnterMark{name}, false});
+    }
+}
+
+void FormView::draw_button(const form::Element& element, ElementDraw& draw) {
+    if (!element.name) return;
+    const Box& box = draw.box;
+    float room = box.size.x - draw.normal_px * 0.6f;
+    Sized sized =
+        fit_width(draw.context.fonts, element.primary ? FontSize::large : FontSize::normal,
+                  element.primary, draw.normal_px, element.text, room);
+    ImGui::PushFont(sized.font);
+    if (element.primary) theme::push_primary_button();
+    ImGui::SetCursorScreenPos(box.min);
+    std::string id = element.text + widget_id("button", element, draw.index);
+    bool pressed = ImGui::Button(id.c_str(), box.size);
+    if (element.primary) theme::pop_primary_button();
+    ImGui::PopFont();
+    draw.context.targets.insert_or_assign(
+        element.text, Point{box.min.x + box.size.x / 2, box.min.y + box.size.y / 2});
+    if (pressed) submit_all(draw, {{{*element.name, element.text}}, std::nullopt, false});
+}
+
+void FormView::draw_text_box(const form::Element& element, ElementDraw& draw) {
+    ImGui::SetCursorScreenPos(draw.box.min);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding,
+                        ImVec2(draw.normal_px * 0.25f, draw.normal_px * 0.15f));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::text_box_background);
+    std::string id = widget_id("text_box", element, draw.index);
+    ImGui::BeginChild(id.c_str(), draw.box.size, false, ImGuiWindowFlags_AlwaysUseWindowPadding);
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::text);
+    ImGui::TextWrapped("%s", element.text.c_str());
+    ImGui::PopStyleColor();
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+}
+
+void FormView::draw_checkbox(const form::Element& element, ElementDraw& draw) {
+    if (!element.name) return;
+    const Box& box = draw.box;
+    float frame = std::min(box.size.y, draw.normal_px * 1.6f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, padding_for(frame, draw.normal));
+    ImGui::SetCursorScreenPos(ImVec2(box.min.x, box.min.y + (box.size.y - frame) / 2));
+    bool& checked = fields_.checked(*element.name);
+    std::string id = element.text + widget_id("checkbox", element, draw.index);
+    bool toggled = ImGui::Checkbox(id.c_str(), &checked);
+    ImGui::PopStyleVar();
+    draw.context.targets.insert_or_assign(element.text,
+                                          Point{box.min.x + frame / 2, box.min.y + box.size.y / 2});
+    // A toggle is its own submission: no field rides along.
+    if (toggled && !draw.submitted)
+        draw.submitted =
+            Submission{{{*element.name, checked ? "true" : "false"}}, std::nullopt, false};
+}
+
+void FormView::draw_element(const form::Element& element, ElementDraw& draw) {
+    switch (element.type) {
+        case form::ElementType::tint:
+            return;  // drawn over the whole window, not in a rect
+        case form::ElementType::panel:
+            return draw_panel(element, draw);
+        case form::ElementType::image:
+            return draw_image(element, draw);
+        case form::ElementType::rich_text:
+            return draw_rich_text_element(draw);
+        case form::ElementType::label:
+            return draw_label(element, draw);
+        case form::ElementType::field:
+        case form::ElementType::password:
+            return draw_field(element, draw);
+        case form::ElementType::button:
+            return draw_button(element, draw);
+        case form::ElementType::text_box:
+            return draw_text_box(element, draw);
+        case form::ElementType::checkbox:
+            return draw_checkbox(element, draw);
+    }
+}
+
 std::optional<Submission> FormView::draw(const DrawContext& context) {
     if (!form_) return std::nullopt;
     FormPlacement place = place_form(form_->size, context.window);
     float normal_px = static_cast<float>(place.length(default_text_height));
-    Fonts& fonts = context.fonts;
-    ImFont* normal = fonts.get(FontSize::normal);
+    ImFont* normal = context.fonts.get(FontSize::normal);
 
     ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->Pos);
@@ -167,14 +321,6 @@ std::optional<Submission> FormView::draw(const DrawContext& context) {
     std::optional<Submission> submitted;
     std::optional<std::string> active;
 
-    auto submit_all = [&](Submission submission) {
-        if (submitted) return;  // one submission per frame: the first thing the player did
-        Fields all = fields_.fields();
-        all.merge(submission.fields);
-        submission.fields = std::move(all);
-        submitted = std::move(submission);
-    };
-
     for (std::size_t index = 0; index < form_->elements.size(); ++index) {
         const form::Element& element = form_->elements[index];
         if (element.type == form::ElementType::tint) {
@@ -186,124 +332,9 @@ std::optional<Submission> FormView::draw(const DrawContext& context) {
             continue;
         }
         if (!element.rect) continue;
-        Box box = box_of(*element.rect, place);
-        float corner = normal_px * 0.18f;
-
-        switch (element.type) {
-            case form::ElementType::tint:
-                break;
-            case form::ElementType::panel:
-                list.AddRectFilled(box.min, box.max(),
-                                   to_u32(element.color.value_or(form::Color{0, 0, 0, 0x66})),
-                                   corner);
-                break;
-            case form::ElementType::image:
-                draw_fitted(list, context.images.get(element.text), box);
-                break;
-            case form::ElementType::rich_text:
-                if (rich_[index])
-                    draw_rich_text(list, *rich_[index], {box.min, box.max()}, normal_px, fonts,
-                                   text_color);
-                break;
-            case form::ElementType::label: {
-                Sized sized = fit_width(fonts, element.large ? FontSize::large : FontSize::normal,
-                                        false, normal_px, element.text, box.size.x);
-                draw_line_of_text(list, sized.font, sized.px, box, element.text, text_color);
-                break;
-            }
-            case form::ElementType::field:
-            case form::ElementType::password: {
-                if (!element.name) break;
-                const std::string& name = *element.name;
-                if (!element.label.empty()) {
-                    float px = normal_px * size_factor(FontSize::small);
-                    list.AddText(fonts.get(FontSize::small), px,
-                                 ImVec2(box.min.x, box.min.y - px * 1.25f), caption_color,
-                                 element.label.c_str());
-                }
-                if (pending_focus_ == name) {
-                    ImGui::SetKeyboardFocusHere();
-                    pending_focus_.reset();
-                }
-                ImGui::SetCursorScreenPos(box.min);
-                ImGui::SetNextItemWidth(box.size.x);
-                ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, padding_for(box.size.y, normal));
-                ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue;
-                std::string id = widget_id("field", element, index);
-                bool entered = false;
-                if (element.type == form::ElementType::password) {
-                    SecretBuffer& secret = fields_.secret(name);
-                    entered = ImGui::InputText(id.c_str(), secret.data(), secret.size(),
-                                               flags | ImGuiInputTextFlags_Password);
-                } else {
-                    entered = ImGui::InputText(id.c_str(), &fields_.text(name), flags);
-                }
-                ImGui::PopStyleVar();
-                if (ImGui::IsItemActive()) active = name;
-                if (entered) {
-                    if (element.enter_keeps_open)
-                        pending_focus_ = name;
-                    else
-                        frozen_ = true;
-                    submit_all({{}, EnterMark{name}, false});
-                }
-                break;
-            }
-            case form::ElementType::button: {
-                if (!element.name) break;
-                float room = box.size.x - normal_px * 0.6f;
-                Sized sized = fit_width(fonts, element.primary ? FontSize::large : FontSize::normal,
-                                        element.primary, normal_px, element.text, room);
-                ImGui::PushFont(sized.font);
-                if (element.primary) {
-                    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0x2b, 0x8a, 0x5e, 0xff));
-                    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(0x36, 0xa3, 0x71, 0xff));
-                    ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(0x22, 0x70, 0x4c, 0xff));
-                }
-                ImGui::SetCursorScreenPos(box.min);
-                std::string id = element.text + widget_id("button", element, index);
-                bool pressed = ImGui::Button(id.c_str(), box.size);
-                if (element.primary) ImGui::PopStyleColor(3);
-                ImGui::PopFont();
-                context.targets.insert_or_assign(
-                    element.text, Point{box.min.x + box.size.x / 2, box.min.y + box.size.y / 2});
-                if (pressed) submit_all({{{*element.name, element.text}}, std::nullopt, false});
-                break;
-            }
-            case form::ElementType::text_box: {
-                ImGui::SetCursorScreenPos(box.min);
-                ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding,
-                                    ImVec2(normal_px * 0.25f, normal_px * 0.15f));
-                ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
-                std::string id = widget_id("text_box", element, index);
-                ImGui::BeginChild(id.c_str(), box.size, false,
-                                  ImGuiWindowFlags_AlwaysUseWindowPadding);
-                ImGui::PushStyleColor(ImGuiCol_Text, text_color);
-                ImGui::TextWrapped("%s", element.text.c_str());
-                ImGui::PopStyleColor();
-                ImGui::EndChild();
-                ImGui::PopStyleColor();
-                ImGui::PopStyleVar();
-                break;
-            }
-            case form::ElementType::checkbox: {
-                if (!element.name) break;
-                float frame = std::min(box.size.y, normal_px * 1.6f);
-                ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, padding_for(frame, normal));
-                ImGui::SetCursorScreenPos(ImVec2(box.min.x, box.min.y + (box.size.y - frame) / 2));
-                bool& checked = fields_.checked(*element.name);
-                std::string id = element.text + widget_id("checkbox", element, index);
-                bool toggled = ImGui::Checkbox(id.c_str(), &checked);
-                ImGui::PopStyleVar();
-                context.targets.insert_or_assign(
-                    element.text, Point{box.min.x + frame / 2, box.min.y + box.size.y / 2});
-                // A toggle is its own submission: no field rides along.
-                if (toggled && !submitted)
-                    submitted = Submission{
-                        {{*element.name, checked ? "true" : "false"}}, std::nullopt, false};
-                break;
-            }
-        }
+        ElementDraw draw{context,   list,  box_of(*element.rect, place), index, normal_px, normal,
+                         submitted, active};
+        draw_element(element, draw);
     }
 
     ImGui::EndDisabled();

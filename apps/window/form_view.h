@@ -56,6 +56,21 @@ public:
     std::vector<std::string> button_captions() const;
 
 private:
+    // One function per kind of element, each drawing one element of the
+    // form in the current frame.
+    struct ElementDraw;
+    void draw_element(const form::Element& element, ElementDraw& draw);
+    void draw_panel(const form::Element& element, ElementDraw& draw);
+    void draw_image(const form::Element& element, ElementDraw& draw);
+    void draw_rich_text_element(ElementDraw& draw);
+    void draw_label(const form::Element& element, ElementDraw& draw);
+    void draw_field(const form::Element& element, ElementDraw& draw);
+    void draw_button(const form::Element& element, ElementDraw& draw);
+    void draw_text_box(const form::Element& element, ElementDraw& draw);
+    void draw_checkbox(const form::Element& element, ElementDraw& draw);
+    // Every field's text rides along with what the player did.
+    void submit_all(ElementDraw& draw, Submission submission);
+
     Log& log_;
     std::optional<form::Form> form_;
     std::vector<std::optional<form::RichText>> rich_;  // by element index

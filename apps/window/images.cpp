@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "theme.h"
+
 namespace vellmora::window {
 
 Images::Images(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
@@ -35,8 +37,11 @@ Image Images::placeholder() {
             SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
         if (surface) {
             auto* pixels = static_cast<Uint32*>(surface->pixels);
-            Uint32 light = SDL_MapRGBA(surface->format, 0x5a, 0x5f, 0x6b, 0xff);
-            Uint32 dark = SDL_MapRGBA(surface->format, 0x3a, 0x3e, 0x48, 0xff);
+            auto map = [&](theme::Rgba c) {
+                return SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
+            };
+            Uint32 light = map(theme::placeholder_light);
+            Uint32 dark = map(theme::placeholder_dark);
             for (int y = 0; y < side; ++y)
                 for (int x = 0; x < side; ++x)
                     pixels[y * (surface->pitch / 4) + x] = ((x / 2 + y / 2) % 2) ? light : dark;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "theme.h"
+
 namespace vellmora::window {
 
 float screen_text_px(WindowSize window) {
@@ -14,8 +16,7 @@ void begin_screen(const char* id, WindowSize window, const Fonts& fonts) {
     ImGui::GetBackgroundDrawList()->AddRectFilledMultiColor(
         viewport->Pos,
         ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y),
-        IM_COL32(0x1d, 0x24, 0x33, 0xff), IM_COL32(0x1d, 0x24, 0x33, 0xff),
-        IM_COL32(0x0e, 0x11, 0x18, 0xff), IM_COL32(0x0e, 0x11, 0x18, 0xff));
+        theme::screen_top, theme::screen_top, theme::screen_bottom, theme::screen_bottom);
     float px = screen_text_px(window);
     float width = std::min(viewport->Size.x * 0.86f, px * 26.0f);
     ImGui::SetNextWindowPos(
@@ -26,7 +27,7 @@ void begin_screen(const char* id, WindowSize window, const Fonts& fonts) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(px * 0.5f, px * 0.55f));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(px * 0.5f, px * 0.4f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, px * 0.4f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0x26, 0x2d, 0x3d, 0xf2));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::screen_card);
     ImGui::Begin(id, nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
@@ -43,13 +44,9 @@ void end_screen() {
 }
 
 bool screen_button(const std::string& label, ClickTargets& targets, bool primary) {
-    if (primary) {
-        ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0x2b, 0x8a, 0x5e, 0xff));
-        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(0x36, 0xa3, 0x71, 0xff));
-        ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(0x22, 0x70, 0x4c, 0xff));
-    }
+    if (primary) theme::push_primary_button();
     bool pressed = ImGui::Button(label.c_str(), ImVec2(-FLT_MIN, 0));
-    if (primary) ImGui::PopStyleColor(3);
+    if (primary) theme::pop_primary_button();
     ImVec2 min = ImGui::GetItemRectMin();
     ImVec2 max = ImGui::GetItemRectMax();
     targets.insert_or_assign(label, Point{(min.x + max.x) / 2, (min.y + max.y) / 2});

@@ -125,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {login, R"({"game_ends": {"reconnect_request": true}})"},
                    "buttons: Reconnect"},
+        // The reconnect request comes before the error message in choosing
+        // the screen, so a game that ends with both asks to reconnect.
+        ScreenCase{
+            "reconnect_over_an_error_after_a_game",
+            1280,
+            720,
+            {},
+            {login, R"({"game_ends": {"error_message": "Kicked.", "reconnect_request": true}})"},
+            "buttons: Reconnect"},
         ScreenCase{"menu_that_does_not_start",
                    800,
                    600,

@@ -1,0 +1,88 @@
+#include "synthetic_input.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace vellmora::window {
+namespace {
+
+void push_text(const std::string& text, Uint32 window_id) {
+    // SDL carries at most 31 bytes of text per event; cut at character
+    // starts.
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = std::min(text.size(), start + 31);
+        while (end < text.size() && end > start &&
+               (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = window_id;
+        std::memcpy(event.text.text, text.data() + start, end - start);
+        SDL_PushEvent(&event);
+        start = end;
+    }
+}
+
+}  // namespace
+
+void SyntheticInput::push(const EventStep& step, SDL_Window* window, const ClickTargets& targets) {
+    SDL_Event event{};
+    Uint32 id = SDL_GetWindowID(window);
+    using Kind = EventStep::Kind;
+    switch (step.kind) {
+        case Kind::text:
+            push_text(step.text, id);
+            return;
+        case Kind::key_down:
+        case Kind::key_up:
+            event.type = step.kind == Kind::key_down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.windowID = id;
+            event.key.state = step.kind == Kind::key_down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = step.key;
+            event.key.keysym.scancode = step.scancode;
+            SDL_PushEvent(&event);
+            return;
+        case Kind::click_move:
+        case Kind::click_down:
+        case Kind::click_up: {
+            // The release lands where the press did, though the press may
+            // already have changed the screen.
+            if (step.kind != Kind::click_up) {
+                auto target = targets.find(step.text);
+                if (target == targets.end()) {
+                    log_.warning("events: nothing named \"" + step.text + "\" to click");
+                    click_at_.reset();
+                    return;
+                }
+                click_at_ = target->second;
+            }
+            if (!click_at_) return;
+            int x = static_cast<int>(click_at_->x);
+            int y = static_cast<int>(click_at_->y);
+            if (step.kind == Kind::click_move) {
+                SDL_WarpMouseInWindow(window, x, y);
+                return;
+            }
+            event.type = step.kind == Kind::click_down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.windowID = id;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = step.kind == Kind::click_down ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = x;
+            event.button.y = y;
+            SDL_PushEvent(&event);
+            return;
+        }
+        case Kind::resize:
+            SDL_SetWindowSize(window, step.width, step.height);
+            return;
+        case Kind::quit:
+            event.type = SDL_QUIT;
+            SDL_PushEvent(&event);
+            return;
+    }
+}
+
+}  // namespace vellmora::window

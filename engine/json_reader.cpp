@@ -35,9 +35,19 @@ public:
     bool start_array(std::size_t) { return open(JsonValue{JsonArray{}}); }
     bool end_array() { return close(); }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) {
+        if (error.id == number_overflow_id)
+            overflow_ = Overflow{position - token.size(), token.size()};
         return false;
     }
+
+    // Where the parse stopped at a number too large for a double.
+    struct Overflow {
+        std::size_t begin;
+        std::size_t length;
+    };
+    std::optional<Overflow> overflow() const { return overflow_; }
 
     std::optional<JsonValue> take() {
         if (!stack_.empty() || !root_) return std::nullopt;
@@ -81,9 +91,14 @@ private:
         return true;
     }
 
+    static constexpr int number_overflow_id = 406;
+
     std::vector<Open> stack_;
     std::optional<JsonValue> root_;
+    std::optional<Overflow> overflow_;
 };
+
+constexpr std::string_view null_text = "null";
 
 }  // namespace
 
@@ -92,9 +107,25 @@ std::optional<JsonValue> parse_json(std::string_view text) {
     // any text after it through; JSON never holds a raw NUL, so refuse it.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
     try {
-        Builder builder;
-        if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
-        return builder.take();
+        // A number beyond a double's range reads as null, so the value that
+        // holds it reads as absent and the rest of the text still counts. The
+        // parser stops at such a number, so each one costs a fresh parse with
+        // that number blanked out; any other error ends the reading.
+        std::string patched;
+        std::string_view input = text;
+        while (true) {
+            Builder builder;
+            if (nlohmann::json::sax_parse(input.begin(), input.end(), &builder))
+                return builder.take();
+            const auto overflow = builder.overflow();
+            if (!overflow || overflow->length < null_text.size() ||
+                overflow->begin + overflow->length > input.size())
+                return std::nullopt;
+            if (patched.empty()) patched = text;
+            patched.replace(overflow->begin, overflow->length, overflow->length, ' ');
+            patched.replace(overflow->begin, null_text.size(), null_text);
+            input = patched;
+        }
     } catch (...) {
         // Out of memory, or anything the parser throws despite the handler:
         // the caller only needs to know the text gave no value.

@@ -24,10 +24,10 @@
 #include "log.h"
 #include "menu_module.h"
 #include "notice_screen.h"
+#include "run_settings.h"
 #include "screen_frame.h"
 #include "screenshot.h"
 #include "sdl_handles.h"
-#include "run_settings.h"
 #include "start_record.h"
 #include "window_engine.h"
 
@@ -340,6 +340,14 @@ void App::enter_game() {
     module_.reset();
     view_.clear();
     save_settings();
+    if (auto refusal = join_refusal(record_)) {
+        // Reported as a failed join is: the menu shows it at its next start.
+        log_.info("game: cannot join: " + *refusal);
+        record_.error_message = "Could not join the world: " + *refusal + ".";
+        record_.reconnect_request = false;
+        start_menu();
+        return;
+    }
     game_.begin();
     mode_ = Mode::game;
     frames_due_ = settle_frames;

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"menus/start/menu", "\\", "menus/start\\world.json",
                    "menus/start\\background.png"},
         FolderCase{"menus/start/menu", std::nullopt, "menus/start/world.json",
+                   "menus/start/background.png"},
+        FolderCase{"menus/start/menu", "", "menus/start/world.json",
                    "menus/start/background.png"}));
 
 struct ConfigCase {

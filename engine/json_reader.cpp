@@ -37,15 +37,16 @@ public:
 
     bool parse_error(std::size_t position, const std::string& token,
                      const nlohmann::detail::exception& error) {
-        if (error.id == number_overflow_id)
-            overflow_ = Overflow{position - token.size(), token.size()};
+        // The position is just past the number, whose text is the token.
+        if (error.id == number_overflow_id && token.size() <= position)
+            overflow_ = Overflow{position - token.size(), token};
         return false;
     }
 
     // Where the parse stopped at a number too large for a double.
     struct Overflow {
         std::size_t begin;
-        std::size_t length;
+        std::string number;
     };
     std::optional<Overflow> overflow() const { return overflow_; }
 
@@ -111,20 +112,26 @@ std::optional<JsonValue> parse_json(std::string_view text) {
         // holds it reads as absent and the rest of the text still counts. The
         // parser stops at such a number, so each one costs a fresh parse with
         // that number blanked out; any other error ends the reading.
-        std::string patched;
+        // The cost grows with the number of such numbers times the length
+        // of the text, which only a file full of them makes large.
+        std::optional<std::string> patched;
         std::string_view input = text;
         while (true) {
             Builder builder;
             if (nlohmann::json::sax_parse(input.begin(), input.end(), &builder))
                 return builder.take();
             const auto overflow = builder.overflow();
-            if (!overflow || overflow->length < null_text.size() ||
-                overflow->begin + overflow->length > input.size())
+            // Every out-of-range number is longer than "null" ("1e309" is
+            // the shortest); the check also guards against a position that
+            // does not point at the number.
+            if (!overflow || overflow->number.size() < null_text.size() ||
+                input.substr(overflow->begin, overflow->number.size()) != overflow->number)
                 return std::nullopt;
-            if (patched.empty()) patched = text;
-            patched.replace(overflow->begin, overflow->length, overflow->length, ' ');
-            patched.replace(overflow->begin, null_text.size(), null_text);
-            input = patched;
+            if (!patched) patched.emplace(text);
+            std::string blank(overflow->number.size(), ' ');
+            blank.replace(0, null_text.size(), null_text);
+            patched->replace(overflow->begin, blank.size(), blank);
+            input = *patched;
         }
     } catch (...) {
         // Out of memory, or anything the parser throws despite the handler:

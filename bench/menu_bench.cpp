@@ -39,7 +39,7 @@ public:
         return vellmora::WindowInfo{window_};
     }
     void log(vellmora::LogLevel, std::string_view) override {}
-    void open_url(std::string_view) override {}
+    void open_url(const vellmora::JsonValue&) override {}
     void set_clouds(bool) override {}
     bool set_background(std::string_view, std::string_view) override { return true; }
     void set_caption(std::string_view) override {}

@@ -51,10 +51,8 @@ void BasicEngine::record_set_password(std::string_view password) {
     record_.wipe_password();
     record_.password = std::string(password);
 }
-void BasicEngine::record_set_address(std::string_view address) {
-    record_.address = std::string(address);
-}
-void BasicEngine::record_set_port(std::string_view port) { record_.port = std::string(port); }
+void BasicEngine::record_set_address(const JsonValue& address) { record_.address = address; }
+void BasicEngine::record_set_port(const JsonValue& port) { record_.port = port; }
 void BasicEngine::record_set_no_local_world() { record_.local_world_written = true; }
 void BasicEngine::record_set_account_rule(AccountRule rule) { record_.account_rule = rule; }
 void BasicEngine::record_clear_error_message() { record_.error_message.reset(); }

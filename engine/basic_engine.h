@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "vellmora/menu_api.h"
 #include "settings/settings_store.h"
 #include "start_record.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora {
 
@@ -41,8 +41,8 @@ public:
     void record_set_kind(StartKind kind) override;
     void record_set_player_name(std::string_view name) override;
     void record_set_password(std::string_view password) override;
-    void record_set_address(std::string_view address) override;
-    void record_set_port(std::string_view port) override;
+    void record_set_address(const JsonValue& address) override;
+    void record_set_port(const JsonValue& port) override;
     void record_set_no_local_world() override;
     void record_set_account_rule(AccountRule rule) override;
     void record_clear_error_message() override;

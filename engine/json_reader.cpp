@@ -35,9 +35,20 @@ public:
     bool start_array(std::size_t) { return open(JsonValue{JsonArray{}}); }
     bool end_array() { return close(); }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) {
+        // The position is just past the number, whose text is the token.
+        if (error.id == number_overflow_id && token.size() <= position)
+            overflow_ = Overflow{position - token.size(), token};
         return false;
     }
+
+    // Where the parse stopped at a number too large for a double.
+    struct Overflow {
+        std::size_t begin;
+        std::string number;
+    };
+    std::optional<Overflow> overflow() const { return overflow_; }
 
     std::optional<JsonValue> take() {
         if (!stack_.empty() || !root_) return std::nullopt;
@@ -81,9 +92,14 @@ private:
         return true;
     }
 
+    static constexpr int number_overflow_id = 406;
+
     std::vector<Open> stack_;
     std::optional<JsonValue> root_;
+    std::optional<Overflow> overflow_;
 };
+
+constexpr std::string_view null_text = "null";
 
 }  // namespace
 
@@ -92,9 +108,31 @@ std::optional<JsonValue> parse_json(std::string_view text) {
     // any text after it through; JSON never holds a raw NUL, so refuse it.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
     try {
-        Builder builder;
-        if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
-        return builder.take();
+        // A number beyond a double's range reads as null, so the value that
+        // holds it reads as absent and the rest of the text still counts. The
+        // parser stops at such a number, so each one costs a fresh parse with
+        // that number blanked out; any other error ends the reading.
+        // The cost grows with the number of such numbers times the length
+        // of the text, which only a file full of them makes large.
+        std::optional<std::string> patched;
+        std::string_view input = text;
+        while (true) {
+            Builder builder;
+            if (nlohmann::json::sax_parse(input.begin(), input.end(), &builder))
+                return builder.take();
+            const auto overflow = builder.overflow();
+            // Every out-of-range number is longer than "null" ("1e309" is
+            // the shortest); the check also guards against a position that
+            // does not point at the number.
+            if (!overflow || overflow->number.size() < null_text.size() ||
+                input.substr(overflow->begin, overflow->number.size()) != overflow->number)
+                return std::nullopt;
+            if (!patched) patched.emplace(text);
+            std::string blank(overflow->number.size(), ' ');
+            blank.replace(0, null_text.size(), null_text);
+            patched->replace(overflow->begin, blank.size(), blank);
+            input = *patched;
+        }
     } catch (...) {
         // Out of memory, or anything the parser throws despite the handler:
         // the caller only needs to know the text gave no value.

@@ -12,8 +12,8 @@ namespace vellmora {
 inline constexpr int max_json_depth = 256;
 
 // The decoded value, or nothing when the text is not one JSON value (invalid
-// UTF-8, trailing text and nesting deeper than max_json_depth included).
-// Never throws.
+// UTF-8, trailing text and nesting deeper than max_json_depth included). A
+// number too large for a double reads as null. Never throws.
 std::optional<JsonValue> parse_json(std::string_view text);
 
 }  // namespace vellmora

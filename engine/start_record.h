@@ -13,8 +13,10 @@ struct StartRecord {
     std::optional<StartKind> kind;
     std::optional<std::string> player_name;
     std::optional<std::string> password;
-    std::optional<std::string> address;
-    std::optional<std::string> port;
+    // As the menu handed them: a text, or a value of another kind that a
+    // join cannot use.
+    std::optional<JsonValue> address;
+    std::optional<JsonValue> port;
     bool local_world_written = false;  // the menu wrote "no local world"
     std::optional<AccountRule> account_rule;
     std::optional<std::string> error_message;

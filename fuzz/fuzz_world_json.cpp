@@ -11,12 +11,14 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "fake_engine.h"
 #include "form/form.h"
 #include "init.h"
 #include "json_reader.h"
+#include "json_writer.h"
 #include "page_address_rule.h"
 
 namespace {
@@ -210,7 +212,7 @@ void check_no_password(const FakeEngine& engine) {
     for (const auto& [level, line] : engine.logs)
         if (leaks(line)) fail("the password is in a log line");
     for (const auto& url : engine.urls)
-        if (leaks(url)) fail("the password is in a page address");
+        if (leaks(vellmora::json_text(url))) fail("the password is in a page address");
     for (const auto& caption : engine.captions)
         if (leaks(caption)) fail("the password is in the caption");
     for (const auto& [key, value] : engine.store.all())
@@ -260,8 +262,11 @@ void drive(std::string_view json, const Pages& pages, bool portrait, Return kind
         const std::size_t urls = run.engine.urls.size();
         run.press({{button, button}});
         run.check_drawn(address.has_value(), button);
+        const auto* opened = run.engine.urls.size() > urls
+                                 ? std::get_if<std::string>(&run.engine.urls.back().value)
+                                 : nullptr;
         if (run.engine.urls.size() != urls + (address ? 1 : 0) ||
-            (address && run.engine.urls.back() != *address))
+            (address && (!opened || *opened != *address)))
             fail(std::string(button) + ": not the configured page");
     };
 

@@ -31,11 +31,12 @@ add_library(vellmora_fuzz_target STATIC
   ${PROJECT_SOURCE_DIR}/tests/menu/fake_engine.cpp)
 target_include_directories(vellmora_fuzz_target PUBLIC
   ${PROJECT_SOURCE_DIR}/engine
+  ${PROJECT_SOURCE_DIR}/engine/include
   ${PROJECT_SOURCE_DIR}/builtin/vellmora_menu
   ${PROJECT_SOURCE_DIR}/tests/menu
   ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_options(vellmora_fuzz_target PUBLIC ${VELLMORA_FUZZ_FLAGS})
-target_link_libraries(vellmora_fuzz_target PRIVATE nlohmann_json::nlohmann_json ${CMAKE_DL_LIBS})
+target_link_libraries(vellmora_fuzz_target PUBLIC nlohmann_json::nlohmann_json PRIVATE ${CMAKE_DL_LIBS})
 
 foreach(fuzzer fuzz_world_json fuzz_page_address fuzz_form_roundtrip)
   add_executable(${fuzzer} ${fuzzer}.cpp)

@@ -1,6 +1,7 @@
 #include "trace_engine.h"
 
 #include "input_file.h"
+#include "json_writer.h"
 #include "screen_json.h"
 
 namespace vellmora::trace {
@@ -46,9 +47,10 @@ void TraceEngine::log(LogLevel level, std::string_view line) {
     writer_.write("log", {{"level", log_level_name(level)}, {"text", text(line)}});
 }
 
-void TraceEngine::open_url(std::string_view url) {
-    // Headless: the request is the whole effect; no browser is started.
-    writer_.write("open_url", {{"url", text(url)}});
+void TraceEngine::open_url(const JsonValue& url) {
+    // Headless: the request is the whole effect; no browser is started. The
+    // address is written as the menu handed it, of whatever kind.
+    writer_.write("open_url", {{"url", to_nlohmann<Json>(url)}});
 }
 
 void TraceEngine::set_button_handler(ButtonHandler handler) {
@@ -103,13 +105,13 @@ void TraceEngine::record_set_password(std::string_view password) {
     BasicEngine::record_set_password(password);
 }
 
-void TraceEngine::record_set_address(std::string_view address) {
-    record_write("address", text(address));
+void TraceEngine::record_set_address(const JsonValue& address) {
+    record_write("address", to_nlohmann<Json>(address));
     BasicEngine::record_set_address(address);
 }
 
-void TraceEngine::record_set_port(std::string_view port) {
-    record_write("port", text(port));
+void TraceEngine::record_set_port(const JsonValue& port) {
+    record_write("port", to_nlohmann<Json>(port));
     BasicEngine::record_set_port(port);
 }
 

@@ -23,7 +23,7 @@ public:
     bool window_info_offered() override;
     std::optional<WindowInfo> window_info() override;
     void log(LogLevel level, std::string_view text) override;
-    void open_url(std::string_view url) override;
+    void open_url(const JsonValue& url) override;
 
     void set_button_handler(ButtonHandler handler) override;
     void set_event_handler(EventHandler handler) override;
@@ -36,8 +36,8 @@ public:
     void record_set_kind(StartKind kind) override;
     void record_set_player_name(std::string_view name) override;
     void record_set_password(std::string_view password) override;
-    void record_set_address(std::string_view address) override;
-    void record_set_port(std::string_view port) override;
+    void record_set_address(const JsonValue& address) override;
+    void record_set_port(const JsonValue& port) override;
     void record_set_no_local_world() override;
     void record_set_account_rule(AccountRule rule) override;
     void record_clear_error_message() override;

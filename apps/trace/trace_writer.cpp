@@ -5,6 +5,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "json_writer.h"
+
 namespace vellmora::trace {
 
 void TraceWriter::write(std::string_view op, const Json& fields) {
@@ -37,6 +39,10 @@ Json optional_text(const std::optional<std::string>& text) {
     return text ? Json(*text) : Json(nullptr);
 }
 
+Json optional_value(const std::optional<JsonValue>& value) {
+    return value ? to_nlohmann<Json>(*value) : Json(nullptr);
+}
+
 }  // namespace
 
 Json password_json(std::string_view password) {
@@ -53,8 +59,8 @@ Json record_json(const StartRecord& record) {
     out["kind"] = record.kind ? Json(kind_name(*record.kind)) : Json(nullptr);
     out["player_name"] = optional_text(record.player_name);
     out["password"] = password_json(record.password);
-    out["address"] = optional_text(record.address);
-    out["port"] = optional_text(record.port);
+    out["address"] = optional_value(record.address);
+    out["port"] = optional_value(record.port);
     // "No local world" is the only value the menu can write here, and null
     // says exactly that; the record_write line shows that it was written.
     out["local_world"] = nullptr;

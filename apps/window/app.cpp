@@ -211,6 +211,12 @@ void App::menu_closed() {
 void App::game_started() {
     view_.clear();
     save_settings();
+    if (auto refusal = join_refusal(record_)) {
+        // Reported as a failed join is: the menu shows it at its next start.
+        log_.info("game: cannot join: " + *refusal);
+        round_.end_game("Could not join the world: " + *refusal + ".", false);
+        return;
+    }
     game_.begin();
     mode_ = Mode::game;
     frames_due_ = settle_frames;

@@ -3,16 +3,37 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <variant>
+
+#include "json_writer.h"
 #include "screen_frame.h"
 
 namespace vellmora::window {
 
+namespace {
+
+std::optional<std::string> shown(const std::optional<JsonValue>& value) {
+    if (!value) return std::nullopt;
+    return shown_text(*value);
+}
+
+}  // namespace
+
 std::string joining_line(const StartRecord& record) {
     std::string line = record.reconnect_mark ? "reconnecting to " : "joining ";
-    line += record.address.value_or("(no address)");
-    line += ":" + record.port.value_or("(no port)");
+    line += shown(record.address).value_or("(no address)");
+    line += ":" + shown(record.port).value_or("(no port)");
     line += " as " + record.player_name.value_or("(no name)");
     return line;
+}
+
+std::optional<std::string> join_refusal(const StartRecord& record) {
+    const auto not_text = [](const std::optional<JsonValue>& value) {
+        return value && !std::holds_alternative<std::string>(value->value);
+    };
+    if (not_text(record.address)) return "the world's address in world.json is not a text";
+    if (not_text(record.port)) return "the world's port in world.json is not a text";
+    return std::nullopt;
 }
 
 void GameScreen::begin() {
@@ -36,8 +57,8 @@ std::optional<GameEnd> GameScreen::draw(const StartRecord& record, WindowSize wi
         ImGui::SameLine(ImGui::GetFontSize() * 7);
         ImGui::TextUnformatted(value ? value->c_str() : "(not set)");
     };
-    row("Address", record.address);
-    row("Port", record.port);
+    row("Address", shown(record.address));
+    row("Port", shown(record.port));
     row("Player", record.player_name);
     ImGui::Spacing();
 

@@ -7,8 +7,8 @@
 
 #include "click_targets.h"
 #include "fonts.h"
-#include "vellmora/menu_api.h"
 #include "start_record.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::window {
 
@@ -35,5 +35,9 @@ private:
 
 // What the game screen's heading says about the record: never the password.
 std::string joining_line(const StartRecord& record);
+
+// Why a join cannot use the record's address or port, when one of them is not
+// a text; nothing when it can.
+std::optional<std::string> join_refusal(const StartRecord& record);
 
 }  // namespace vellmora::window

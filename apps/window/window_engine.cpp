@@ -1,6 +1,7 @@
 #include "window_engine.h"
 
 #include <utility>
+#include <variant>
 
 #include "browser.h"
 
@@ -14,10 +15,15 @@ std::optional<WindowInfo> WindowEngine::window_info() { return WindowInfo{window
 
 void WindowEngine::log(LogLevel level, std::string_view text) { log_.write(level, text); }
 
-void WindowEngine::open_url(std::string_view url) {
+void WindowEngine::open_url(const JsonValue& url) {
     // The address is the build's to show; the host names no page in its log.
+    const auto* text = std::get_if<std::string>(&url.value);
+    if (!text) {
+        log_.warning("browser: the page address is not a text; nothing is opened");
+        return;
+    }
     log_.write(LogLevel::action, "browser: opening a page");
-    if (auto error = open_in_browser(url)) log_.error("browser: " + *error);
+    if (auto error = open_in_browser(*text)) log_.error("browser: " + *error);
 }
 
 // The window host has no sky to draw clouds in; the menu asks for them off.

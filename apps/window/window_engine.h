@@ -29,7 +29,7 @@ public:
     bool window_info_offered() override { return true; }
     std::optional<WindowInfo> window_info() override;
     void log(LogLevel level, std::string_view text) override;
-    void open_url(std::string_view url) override;
+    void open_url(const JsonValue& url) override;
 
     void set_clouds(bool on) override;
     bool set_background(std::string_view layer, std::string_view path) override;

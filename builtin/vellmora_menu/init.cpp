@@ -21,6 +21,9 @@
 #include "init.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -39,8 +42,8 @@ Engine* engine = nullptr;
 std::string menu_dir;
 std::string dir_sep;
 JsonObject config;
-std::optional<std::string> privacy_url;  // only when it passed the page address check
-std::optional<std::string> deletion_url;
+std::optional<JsonValue> privacy_url;  // a text, only when it passed the page address check
+std::optional<JsonValue> deletion_url;
 vellmora::Version version;
 std::string app_name;
 std::string status;
@@ -65,10 +68,24 @@ std::string folder_of(std::string_view script) {
 
 // [CONFIG] ------------------------------------------------------------------
 
-// Up to fourteen significant digits: a whole number of up to fourteen digits
-// (a port, an id) comes out as its plain decimal digits, with no fraction part
-// or exponent.
+// A whole number within the range where doubles hold every whole number
+// exactly comes out as its digits; any other number as the shortest text that
+// reads back as the same number. Negative zero is zero.
 std::string number_text(double number) {
+    constexpr double exact_limit = 9007199254740992.0;  // 2^53
+    if (number == 0) return "0";
+    if (std::trunc(number) == number && std::fabs(number) < exact_limit)
+        return std::to_string(static_cast<std::int64_t>(number));
+    std::array<char, 32> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number).ptr;
+    return std::string(buffer.data(), end);
+}
+
+// A port number: up to fourteen significant digits, so a whole number of up to
+// fourteen digits comes out as its plain decimal digits, with no fraction part
+// or exponent. Negative zero is zero.
+std::string port_number_text(double number) {
+    if (number == 0) return "0";
     std::array<char, 32> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%.14g", number);
     return buffer.data();
@@ -114,6 +131,31 @@ std::optional<std::string> config_nonempty_text(std::string_view key) {
     return text;
 }
 
+// Present for the login: any value but false; the empty text and zero count.
+const JsonValue* login_value(std::string_view key) {
+    const JsonValue* value = config_value(key);
+    if (!value) return nullptr;
+    if (const auto* yes = std::get_if<bool>(&value->value); yes && !*yes) return nullptr;
+    return value;
+}
+
+// The port as text when it is a text or a number; a value of another kind is
+// handed on as it is, for the engine to judge.
+JsonValue port_value(const JsonValue& port) {
+    if (const auto* number = std::get_if<double>(&port.value))
+        return JsonValue{port_number_text(*number)};
+    return port;
+}
+
+// A sign-up or reset page as set: any value but false and the empty text.
+const JsonValue* page_value(std::string_view key) {
+    const JsonValue* value = login_value(key);
+    if (!value) return nullptr;
+    if (const auto* text = std::get_if<std::string>(&value->value); text && text->empty())
+        return nullptr;
+    return value;
+}
+
 std::string game_name() { return config_text("game").value_or(app_name); }
 
 std::string world_id_text() {
@@ -157,8 +199,10 @@ bool valid_rest(std::string_view rest) {
     return true;
 }
 
-void open(const std::optional<std::string>& address, std::string_view label) {
-    if (address && !address->empty()) {
+// Opens what it is given, of whatever kind; callers have already ruled out
+// a page that is not set.
+void open(const JsonValue* address, std::string_view label) {
+    if (address) {
         engine->open_url(*address);
         status = std::string(label) + " opens in your web browser.";
     } else {
@@ -347,8 +391,8 @@ void play(const vellmora::Fields& fields) {
     const std::string_view password = field(fields, "password");
     if (name.empty()) return refuse("Type your player name.");
     if (password.empty()) return refuse("Type your password.");
-    const auto server = config_text("server");
-    const auto port = config_text("port");
+    const JsonValue* server = login_value("server");
+    const JsonValue* port = login_value("port");
     if (!server || !port) return refuse("This build has no world address (world.json missing).");
 
     engine->setting_set("name", name);
@@ -356,7 +400,7 @@ void play(const vellmora::Fields& fields) {
     engine->record_set_player_name(name);
     engine->record_set_password(password);
     engine->record_set_address(*server);
-    engine->record_set_port(*port);
+    engine->record_set_port(port_value(*port));
     engine->record_set_no_local_world();
     engine->record_set_account_rule(vellmora::AccountRule::login_only);
     status.clear();
@@ -434,10 +478,10 @@ void on_button(const vellmora::Submission& submission) {
     if (has("back")) return back_to_main();
     if (has("play") || entered_in(submission, "name") || entered_in(submission, "password"))
         return play(fields);
-    if (has("signup")) return open(config_nonempty_text("signup_url"), "Sign up");
-    if (has("forgot")) return open(config_nonempty_text("reset_url"), "Forgot password");
-    if (has("privacy") && privacy_url) return open(privacy_url, "Privacy policy");
-    if (has("deletion") && deletion_url) return open(deletion_url, "Account deletion request");
+    if (has("signup")) return open(page_value("signup_url"), "Sign up");
+    if (has("forgot")) return open(page_value("reset_url"), "Forgot password");
+    if (has("privacy") && privacy_url) return open(&*privacy_url, "Privacy policy");
+    if (has("deletion") && deletion_url) return open(&*deletion_url, "Account deletion request");
     if (has("about")) return show_view("about");
     if (has("settings")) return show_view("settings");
     if (submission.leave && !submission.enter) return on_event(quit_event);
@@ -462,13 +506,29 @@ std::optional<std::string> optional_url(const JsonValue* value) {
 
 // [LOAD] --------------------------------------------------------------------
 
+namespace {
+
+std::optional<JsonValue> allowed_page(std::string_view key) {
+    auto address = optional_url(config_value(key));
+    if (!address) return std::nullopt;
+    return JsonValue{std::move(*address)};
+}
+
+std::string separator_or_slash(std::optional<std::string> separator) {
+    // An empty separator would run the folder and the file name together.
+    if (!separator || separator->empty()) return "/";
+    return std::move(*separator);
+}
+
+}  // namespace
+
 void load(Engine* running_engine) {
     engine = running_engine;
     menu_dir = folder_of(engine->setting_get("main_menu_script").value_or(""));
-    dir_sep = engine->dir_separator().value_or("/");
+    dir_sep = separator_or_slash(engine->dir_separator());
     config = load_config();
-    privacy_url = optional_url(config_value("privacy_url"));
-    deletion_url = optional_url(config_value("deletion_url"));
+    privacy_url = allowed_page("privacy_url");
+    deletion_url = allowed_page("deletion_url");
     version = engine->version();
     app_name = config_text("app_name").value_or(version.project);
     status.clear();

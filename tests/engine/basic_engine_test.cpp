@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_host.h"
+#include "json_writer.h"
 
 namespace vellmora {
 namespace {
@@ -74,15 +75,16 @@ TEST_F(BasicEngineTest, RecordWritesReachTheRecord) {
     host.record_set_player_name("ada");
     host.record_set_password("first");
     host.record_set_password("secret");
-    host.record_set_address("example.org");
-    host.record_set_port("30000");
+    host.record_set_address(JsonValue{std::string("example.org")});
+    host.record_set_port(JsonValue{std::string("30000")});
     host.record_set_no_local_world();
     host.record_set_account_rule(AccountRule::login_only);
     EXPECT_EQ(record.kind, StartKind::join_remote);
     EXPECT_EQ(record.player_name, "ada");
     EXPECT_EQ(record.password, "secret");
-    EXPECT_EQ(record.address, "example.org");
-    EXPECT_EQ(record.port, "30000");
+    ASSERT_TRUE(record.address && record.port);
+    EXPECT_EQ(json_text(*record.address), R"("example.org")");
+    EXPECT_EQ(json_text(*record.port), R"("30000")");
     EXPECT_TRUE(record.local_world_written);
     EXPECT_EQ(record.account_rule, AccountRule::login_only);
 

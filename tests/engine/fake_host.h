@@ -16,7 +16,7 @@ public:
     bool window_info_offered() override { return false; }
     std::optional<WindowInfo> window_info() override { return std::nullopt; }
     void log(LogLevel, std::string_view) override {}
-    void open_url(std::string_view) override {}
+    void open_url(const JsonValue&) override {}
     void set_clouds(bool) override {}
     bool set_background(std::string_view, std::string_view) override { return true; }
     void set_caption(std::string_view) override {}

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "json_writer.h"
+
 namespace vellmora {
 namespace {
 
@@ -88,6 +90,43 @@ TEST(JsonReader, TopLevelScalarsComeBackAsThemselves) {
     EXPECT_TRUE(std::get<JsonArray>(parse_json("[]")->value).empty());
     EXPECT_TRUE(std::get<JsonObject>(parse_json("{}")->value).empty());
 }
+
+// A number beyond a double's range reads as null where it stands; the rest of
+// the text still counts, and still has to parse.
+struct OverflowCase {
+    const char* name;
+    std::string text;
+    std::optional<std::string> read;  // the value read, as JSON text
+};
+
+void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.name; }
+
+class NumberOutOfRange : public ::testing::TestWithParam<OverflowCase> {};
+
+TEST_P(NumberOutOfRange, ReadsAsNull) {
+    const auto& c = GetParam();
+    const auto value = parse_json(c.text);
+    ASSERT_EQ(value.has_value(), c.read.has_value());
+    if (value) {
+        EXPECT_EQ(json_text(*value), *c.read);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumberOutOfRange,
+    ::testing::Values(
+        OverflowCase{"member", R"({"a": 1e400, "b": "kept"})", R"({"a":null,"b":"kept"})"},
+        OverflowCase{"negative", R"({"a": -1E+309})", R"({"a":null})"},
+        OverflowCase{"last_in_the_text", "1e400", "null"},
+        OverflowCase{"several_in_a_list", "[1e400,2,-9e999,3]", "[null,2.0,null,3.0]"},
+        OverflowCase{"nested", R"({"o": {"x": [1e400]}, "y": 1})", R"({"o":{"x":[null]},"y":1.0})"},
+        OverflowCase{"whole_number_of_400_digits", "[1" + std::string(400, '0') + "]", "[null]"},
+        OverflowCase{"tiny_number_is_zero", "[1e-400]", "[0.0]"},
+        OverflowCase{"largest_double_is_kept", "[1.7976931348623157e308]",
+                     "[1.7976931348623157e+308]"},
+        OverflowCase{"rest_does_not_parse", R"({"a": 1e400, "b": })", std::nullopt},
+        OverflowCase{"inside_a_text_is_text", R"(["1e400"])", R"(["1e400"])"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonReader, NulInsideStringSurvives) {
     const auto value = parse_json(R"("a\u0000b")");

@@ -54,7 +54,7 @@ std::optional<WindowInfo> FakeEngine::window_info() {
 }
 
 void FakeEngine::log(LogLevel level, std::string_view text) { logs.emplace_back(level, text); }
-void FakeEngine::open_url(std::string_view url) { urls.emplace_back(url); }
+void FakeEngine::open_url(const JsonValue& url) { urls.push_back(url); }
 void FakeEngine::set_clouds(bool on) { clouds = on; }
 bool FakeEngine::set_background(std::string_view layer, std::string_view path) {
     backgrounds.emplace_back(layer, path);

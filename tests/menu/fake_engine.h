@@ -35,7 +35,7 @@ public:
 
     std::vector<std::string> forms;
     std::vector<std::pair<LogLevel, std::string>> logs;
-    std::vector<std::string> urls;
+    std::vector<JsonValue> urls;
     std::optional<bool> clouds;
     std::vector<std::pair<std::string, std::string>> backgrounds;
     std::vector<std::string> captions;
@@ -52,7 +52,7 @@ public:
     bool window_info_offered() override;
     std::optional<WindowInfo> window_info() override;
     void log(LogLevel level, std::string_view text) override;
-    void open_url(std::string_view url) override;
+    void open_url(const JsonValue& url) override;
     void set_clouds(bool on) override;
     bool set_background(std::string_view layer, std::string_view path) override;
     void set_caption(std::string_view text) override;

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"menus/start/menu", "\\", "menus/start\\world.json",
                    "menus/start\\background.png"},
         FolderCase{"menus/start/menu", std::nullopt, "menus/start/world.json",
+                   "menus/start/background.png"},
+        FolderCase{"menus/start/menu", "", "menus/start/world.json",
                    "menus/start/background.png"}));
 
 struct ConfigCase {
@@ -106,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "[vellmora_menu] loaded, world 42"},
         ConfigCase{"world_id_fraction", std::string{R"({"world_id":2.5})"}, proj_caption,
                    "[vellmora_menu] loaded, world 2.5"},
+        ConfigCase{"world_id_of_sixteen_digits", std::string{R"({"world_id":1234567890123456})"},
+                   proj_caption, "[vellmora_menu] loaded, world 1234567890123456"},
+        ConfigCase{"world_id_negative_zero", std::string{R"({"world_id":-0})"}, proj_caption,
+                   "[vellmora_menu] loaded, world 0"},
+        ConfigCase{"world_id_out_of_range", std::string{R"({"app_name":"App","world_id":1e999})"},
+                   "App 1.2.3 - built on Orvane (LGPL-2.1+)", nil_log},
         ConfigCase{"world_id_empty", std::string{R"({"world_id":""})"}, proj_caption,
                    "[vellmora_menu] loaded, world "},
         ConfigCase{"world_id_true", std::string{R"({"world_id":true})"}, proj_caption,

@@ -6,6 +6,7 @@
 namespace vellmora::scenarios {
 namespace {
 
+using scenarios::PrintTo;
 using testing::find;
 using testing::find_all;
 using testing::ops;
@@ -117,6 +118,75 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"app_name_in_other_case", R"({"App_Name": "A", "world_id": "w;[x]"})",
                    "Proj 9.1 - built on Orvane (LGPL-2.1+)", "w;[x]"}),
     case_name<ConfigCase>);
+
+// A number in `world_id` is written as its decimal text: a whole number within
+// a double's exact range as all its digits, any other number as the shortest
+// text that reads back as that number.
+INSTANTIATE_TEST_SUITE_P(
+    NumberIds, LoadWithConfiguration,
+    ::testing::Values(
+        ConfigCase{"fifteen_digits", R"({"app_name": "A", "world_id": 123456789012345})",
+                   "A 9.1 - built on Orvane (LGPL-2.1+)", "123456789012345"},
+        ConfigCase{"largest_exact_whole_number",
+                   R"({"app_name": "A", "world_id": 9007199254740991})",
+                   "A 9.1 - built on Orvane (LGPL-2.1+)", "9007199254740991"},
+        ConfigCase{"negative_whole_number", R"({"app_name": "A", "world_id": -9007199254740991})",
+                   "A 9.1 - built on Orvane (LGPL-2.1+)", "-9007199254740991"},
+        ConfigCase{"whole_number_written_with_exponent", R"({"app_name": "A", "world_id": 4.2e1})",
+                   "A 9.1 - built on Orvane (LGPL-2.1+)", "42"},
+        ConfigCase{"negative_zero", R"({"app_name": "A", "world_id": -0.0})",
+                   "A 9.1 - built on Orvane (LGPL-2.1+)", "0"},
+        ConfigCase{"two_to_the_53", R"({"app_name": "A", "world_id": 9007199254740992})",
+                   "A 9.1 - built on Orvane (LGPL-2.1+)", "9007199254740992"},
+        ConfigCase{"large_number", R"({"app_name": "A", "world_id": 1e300})",
+                   "A 9.1 - built on Orvane (LGPL-2.1+)", "1e+300"},
+        ConfigCase{"fraction_of_seventeen_digits",
+                   R"({"app_name": "A", "world_id": 1.2345678901234567})",
+                   "A 9.1 - built on Orvane (LGPL-2.1+)", "1.2345678901234567"},
+        ConfigCase{"one_tenth", R"({"app_name": "A", "world_id": 0.1})",
+                   "A 9.1 - built on Orvane (LGPL-2.1+)", "0.1"},
+        ConfigCase{"tiny_fraction", R"({"app_name": "A", "world_id": -5e-324})",
+                   "A 9.1 - built on Orvane (LGPL-2.1+)", "-5e-324"}),
+    case_name<ConfigCase>);
+
+// A number beyond a double's range reads as absent; the rest of world.json
+// still counts.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRangeNumbers, LoadWithConfiguration,
+    ::testing::Values(ConfigCase{"world_id", R"({"app_name": "A", "world_id": 1e400})",
+                                 "A 9.1 - built on Orvane (LGPL-2.1+)", "nil"},
+                      ConfigCase{"another_key", R"({"app_name": -2e400, "world_id": "w"})",
+                                 "Proj 9.1 - built on Orvane (LGPL-2.1+)", "w"},
+                      ConfigCase{"unknown_key", R"({"size": 1e999, "app_name": "A"})",
+                                 "A 9.1 - built on Orvane (LGPL-2.1+)", "nil"}),
+    case_name<ConfigCase>);
+
+// The platform's separator joins the Menu folder and each file's name; one
+// that is missing or empty is "/".
+struct SeparatorCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string separator;
+};
+
+class DirectorySeparator : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(DirectorySeparator, JoinsTheFolderAndTheFileName) {
+    const auto& c = GetParam();
+    const MenuFolder folder(R"({"app_name": "A"})");
+    const auto run = run_menu(&folder, c.args, {});
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const std::string dir = folder.path().string();
+    EXPECT_EQ(find(run.lines, "open_file").at("path"), dir + c.separator + "world.json");
+    EXPECT_EQ(find(run.lines, "background").at("path"), dir + c.separator + "background.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, DirectorySeparator,
+                         ::testing::Values(SeparatorCase{"slash", {}, "/"},
+                                           SeparatorCase{"backslash", {"--dir-sep", "\\"}, "\\"},
+                                           SeparatorCase{"none", {"--no-dir-sep"}, "/"},
+                                           SeparatorCase{"empty", {"--dir-sep", ""}, "/"}),
+                         case_name<SeparatorCase>);
 
 // A folder where world.json should be opens but cannot be read: the menu runs
 // on the empty configuration, as for a missing file.

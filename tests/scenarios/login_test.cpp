@@ -225,7 +225,36 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"enter_in_name", R"({"server": "s.example", "port": 1})",
                     from_main(" Ann ", "pw", {{"enter", "name"}}), "s.example", "1"},
         RequestCase{"enter_in_password", R"({"server": "s.example", "port": 1})",
-                    from_main(" Ann ", "pw", {{"enter", "password"}}), "s.example", "1"}),
+                    from_main(" Ann ", "pw", {{"enter", "password"}}), "s.example", "1"},
+        RequestCase{"negative_zero_port", R"({"server": "s.example", "port": -0.0})", play,
+                    "s.example", "0"},
+        RequestCase{"fourteen_digit_port", R"({"server": "s.example", "port": 99999999999999})",
+                    play, "s.example", "99999999999999"},
+        RequestCase{"negative_fourteen_digit_port",
+                    R"({"server": "s.example", "port": -99999999999999})", play, "s.example",
+                    "-99999999999999"}),
+    case_name<RequestCase>);
+
+// Any value but false is present for the world-address test: the login goes
+// ahead and hands a value of another kind to the start record as it is.
+INSTANTIATE_TEST_SUITE_P(
+    OtherKinds, LoginRequest,
+    ::testing::Values(
+        RequestCase{"server_true", R"({"server": true, "port": 30000})", play, true, "30000"},
+        RequestCase{"server_number", R"({"server": 42, "port": 30000})", play, 42, "30000"},
+        RequestCase{"server_list", R"({"server": ["s", 1], "port": 30000})", play,
+                    json::array({"s", 1}), "30000"},
+        RequestCase{"server_object", R"({"server": {"host": "s"}, "port": 30000})", play,
+                    json{{"host", "s"}}, "30000"},
+        RequestCase{"empty_server_list", R"({"server": [], "port": 30000})", play, json::array(),
+                    "30000"},
+        RequestCase{"port_true", R"({"server": "s.example", "port": true})", play, "s.example",
+                    true},
+        RequestCase{"port_list", R"({"server": "s.example", "port": [30000]})", play, "s.example",
+                    json::array({30000})},
+        RequestCase{"port_object", R"({"server": "s.example", "port": {}})", play, "s.example",
+                    json::object()},
+        RequestCase{"both_true", R"({"server": true, "port": true})", play, true, true}),
     case_name<RequestCase>);
 
 // ---------------------------------------------------------------------------

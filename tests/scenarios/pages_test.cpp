@@ -10,8 +10,8 @@ namespace {
 using scenarios::PrintTo;
 using testing::find_all;
 
-std::vector<std::string> opened(const std::vector<json>& lines) {
-    std::vector<std::string> out;
+std::vector<json> opened(const std::vector<json>& lines) {
+    std::vector<json> out;
     for (const auto& line : find_all(lines, "open_url")) out.push_back(line.at("url"));
     return out;
 }
@@ -22,7 +22,7 @@ struct MainPageCase {
     std::string name;
     std::string world_json;
     std::vector<std::string> buttons;  // pressed one after another
-    std::vector<std::string> urls;
+    std::vector<json> urls;
     std::string status;
 };
 
@@ -87,6 +87,39 @@ INSTANTIATE_TEST_SUITE_P(
                      {"signup", "forgot"},
                      {"https://x.example/join"},
                      forgot_unset}),
+    case_name<MainPageCase>);
+
+// Only an absent value, false and the empty text leave a page not set; a value
+// of any other kind reaches the open-browser operation unchanged.
+INSTANTIATE_TEST_SUITE_P(
+    OtherKinds, MainScreenPage,
+    ::testing::Values(
+        MainPageCase{"signup_false", R"({"signup_url": false})", {"signup"}, {}, signup_unset},
+        MainPageCase{"signup_true", R"({"signup_url": true})", {"signup"}, {true}, signup_opens},
+        MainPageCase{"signup_number", R"({"signup_url": 42})", {"signup"}, {42}, signup_opens},
+        MainPageCase{"signup_zero", R"({"signup_url": 0})", {"signup"}, {0}, signup_opens},
+        MainPageCase{"signup_list",
+                     R"({"signup_url": ["https://x.example/join"]})",
+                     {"signup"},
+                     {json::array({"https://x.example/join"})},
+                     signup_opens},
+        MainPageCase{"signup_empty_object",
+                     R"({"signup_url": {}})",
+                     {"signup"},
+                     {json::object()},
+                     signup_opens},
+        MainPageCase{"forgot_false", R"({"reset_url": false})", {"forgot"}, {}, forgot_unset},
+        MainPageCase{"forgot_true", R"({"reset_url": true})", {"forgot"}, {true}, forgot_opens},
+        MainPageCase{"forgot_object",
+                     R"({"reset_url": {"url": "https://x.example/reset"}})",
+                     {"forgot"},
+                     {json{{"url", "https://x.example/reset"}}},
+                     forgot_opens},
+        MainPageCase{"forgot_empty_list",
+                     R"({"reset_url": []})",
+                     {"forgot"},
+                     {json::array()},
+                     forgot_opens}),
     case_name<MainPageCase>);
 
 // Privacy policy and Request deletion open only an address that passed the

@@ -56,8 +56,8 @@ void login(const vellmora::Submission& s) {
     engine->record_set_kind(vellmora::StartKind::join_remote);
     engine->record_set_player_name(field(s, "name"));
     engine->record_set_password(field(s, "password"));
-    engine->record_set_address("127.0.0.1");
-    engine->record_set_port("30000");
+    engine->record_set_address(vellmora::JsonValue{std::string("127.0.0.1")});
+    engine->record_set_port(vellmora::JsonValue{std::string("30000")});
     engine->record_set_no_local_world();
     engine->record_set_account_rule(vellmora::AccountRule::login_only);
     engine->record_clear_error_message();
@@ -88,7 +88,7 @@ void on_button(const vellmora::Submission& s) {
     else if (action == "open")
         engine->open_file(field(s, "path"));
     else if (action == "url")
-        engine->open_url(field(s, "url"));
+        engine->open_url(vellmora::JsonValue{field(s, "url")});
     else if (action == "look") {
         engine->set_clouds(true);
         engine->set_background("background", "bg.png");

@@ -113,6 +113,71 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     [](const auto& info) { return info.param.name; });
 
+// A build whose world.json holds values of other kinds than texts: the menu
+// hands them on, and the host refuses what it cannot use, saying why.
+struct OtherKindCase {
+    std::string name;
+    std::string world_json;
+    std::vector<std::string> events;  // after the login
+    std::vector<std::string> log;
+};
+
+std::ostream& operator<<(std::ostream& out, const OtherKindCase& c) { return out << c.name; }
+
+class WindowWithOddValues : public ::testing::TestWithParam<OtherKindCase> {
+protected:
+    void SetUp() override {
+        if (auto started = Xvfb::start()) xvfb_.emplace(std::move(*started));
+        if (!xvfb_) GTEST_SKIP() << "Xvfb is not installed or does not start";
+    }
+    std::optional<Xvfb> xvfb_;
+};
+
+TEST_P(WindowWithOddValues, RefusesWhatItCannotUse) {
+    const auto& c = GetParam();
+    TempDir dir;
+    std::filesystem::copy_file(menu_file(), dir.file("menu.so"));
+    write_file(dir.file("world.json"), c.world_json);
+    std::string events;
+    for (const auto& line : login_events()) events += line + "\n";
+    for (const auto& line : c.events) events += line + "\n";
+    write_file(dir.file("events.jsonl"), events);
+
+    HostRun run = run_host({"--log", dir.file("host.log"), "--events", dir.file("events.jsonl"),
+                            "--settings", dir.file("settings.txt"), "--size", "1024,768", "--set",
+                            "main_menu_script=" + dir.file("menu.so")},
+                           {{"DISPLAY", xvfb_->display()},
+                            {"SDL_RENDER_DRIVER", "software"},
+                            {"SDL_FRAMEBUFFER_ACCELERATION", "0"}});
+    ASSERT_FALSE(run.timed_out) << run.stderr_text;
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
+    const std::string log = read_file(dir.file("host.log"));
+    expect_in_order(log, c.log);
+    EXPECT_EQ(log.find("game: joining"), std::string::npos) << log;
+    EXPECT_EQ(log.find(password), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WindowWithOddValues,
+    ::testing::Values(
+        OtherKindCase{"address_true",
+                      R"({"server": true, "port": 30000})",
+                      {R"({"key": "Escape"})", R"({"key": "Escape"})"},
+                      {"game: cannot join: the world's address in world.json is not a text",
+                       "menu: started", error_screen, main_screen, "menu: closed"}},
+        OtherKindCase{"port_list",
+                      R"({"server": "s.example", "port": [30000]})",
+                      {R"({"click": "OK"})", R"({"key": "Escape"})"},
+                      {"game: cannot join: the world's port in world.json is not a text",
+                       error_screen, main_screen, "menu: closed"}},
+        OtherKindCase{
+            "sign_up_page_object",
+            R"({"signup_url": {"url": "https://x.example"}})",
+            {R"({"click": "Sign up"})", R"({"key": "Escape"})"},
+            {main_screen, "warning: browser: the page address is not a text; nothing is opened",
+             "menu: closed"}}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(WindowWithoutDisplay, ExitsWithAMessageNamingTheHeadlessWays) {
     TempDir dir;
     HostRun run = run_host({"--settings", dir.file("settings.txt")});

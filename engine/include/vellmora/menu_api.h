@@ -96,7 +96,9 @@ public:
     virtual bool window_info_offered() = 0;
     virtual std::optional<WindowInfo> window_info() = 0;
     virtual void log(LogLevel level, std::string_view text) = 0;
-    virtual void open_url(std::string_view url) = 0;
+    // The build's page address as the configuration holds it, whatever its
+    // kind: what the engine can open is the engine's to judge.
+    virtual void open_url(const JsonValue& url) = 0;
 
     // Form escaping: makes a text safe to insert into form text.
     virtual std::string escape(std::string_view text) = 0;
@@ -117,8 +119,10 @@ public:
     virtual void record_set_kind(StartKind kind) = 0;
     virtual void record_set_player_name(std::string_view name) = 0;
     virtual void record_set_password(std::string_view password) = 0;
-    virtual void record_set_address(std::string_view address) = 0;
-    virtual void record_set_port(std::string_view port) = 0;
+    // The world's address and port: a text, or a configuration value of
+    // another kind handed on as it is, which the engine may refuse to join.
+    virtual void record_set_address(const JsonValue& address) = 0;
+    virtual void record_set_port(const JsonValue& port) = 0;
     virtual void record_set_no_local_world() = 0;
     virtual void record_set_account_rule(AccountRule rule) = 0;
     virtual void record_clear_error_message() = 0;

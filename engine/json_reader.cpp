@@ -1,5 +1,6 @@
 #include "json_reader.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -101,6 +102,27 @@ private:
 
 constexpr std::string_view null_text = "null";
 
+// Where the text holds a number beyond a double's range. The library's own
+// lexer finds them in one pass, so no text is tokenised in a way its parser
+// would not; it stops at the first token that is not JSON, which the parse
+// after it refuses anyway.
+std::vector<Builder::Overflow> out_of_range_numbers(std::string_view text) {
+    using json = nlohmann::json;
+    using Lexer = nlohmann::detail::lexer<
+        json, nlohmann::detail::iterator_input_adapter<std::string_view::const_iterator>>;
+    using Token = Lexer::token_type;
+    Lexer lexer(nlohmann::detail::input_adapter(text.begin(), text.end()));
+    std::vector<Builder::Overflow> found;
+    for (Token token = lexer.scan(); token != Token::end_of_input && token != Token::parse_error;
+         token = lexer.scan()) {
+        if (token != Token::value_float || std::isfinite(lexer.get_number_float())) continue;
+        std::string number = lexer.get_token_string();
+        const std::size_t end = lexer.get_position().chars_read_total;
+        if (number.size() <= end) found.push_back({end - number.size(), std::move(number)});
+    }
+    return found;
+}
+
 }  // namespace
 
 std::optional<JsonValue> parse_json(std::string_view text) {
@@ -108,31 +130,29 @@ std::optional<JsonValue> parse_json(std::string_view text) {
     // any text after it through; JSON never holds a raw NUL, so refuse it.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
     try {
+        Builder builder;
+        if (nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return builder.take();
+        if (!builder.overflow()) return std::nullopt;
         // A number beyond a double's range reads as null, so the value that
-        // holds it reads as absent and the rest of the text still counts. The
-        // parser stops at such a number, so each one costs a fresh parse with
-        // that number blanked out; any other error ends the reading.
-        // The cost grows with the number of such numbers times the length
-        // of the text, which only a file full of them makes large.
-        std::optional<std::string> patched;
-        std::string_view input = text;
-        while (true) {
-            Builder builder;
-            if (nlohmann::json::sax_parse(input.begin(), input.end(), &builder))
-                return builder.take();
-            const auto overflow = builder.overflow();
+        // holds it reads as absent and the rest of the text still counts.
+        // The parser stops at such a number: every one of them is blanked
+        // out at once and the text parsed a second time, so a text full of
+        // them costs two parses, not one for each.
+        std::string patched(text);
+        for (const auto& overflow : out_of_range_numbers(text)) {
             // Every out-of-range number is longer than "null" ("1e309" is
             // the shortest); the check also guards against a position that
             // does not point at the number.
-            if (!overflow || overflow->number.size() < null_text.size() ||
-                input.substr(overflow->begin, overflow->number.size()) != overflow->number)
+            if (overflow.number.size() < null_text.size() ||
+                text.substr(overflow.begin, overflow.number.size()) != overflow.number)
                 return std::nullopt;
-            if (!patched) patched.emplace(text);
-            std::string blank(overflow->number.size(), ' ');
+            std::string blank(overflow.number.size(), ' ');
             blank.replace(0, null_text.size(), null_text);
-            patched->replace(overflow->begin, blank.size(), blank);
-            input = *patched;
+            patched.replace(overflow.begin, blank.size(), blank);
         }
+        Builder again;
+        if (nlohmann::json::sax_parse(patched.begin(), patched.end(), &again)) return again.take();
+        return std::nullopt;
     } catch (...) {
         // Out of memory, or anything the parser throws despite the handler:
         // the caller only needs to know the text gave no value.

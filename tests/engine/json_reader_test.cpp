@@ -128,6 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
         OverflowCase{"inside_a_text_is_text", R"(["1e400"])", R"(["1e400"])"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file of 1 MiB can hold some 170 000 such numbers; reading it must not
+// cost a parse of the whole text for each of them.
+TEST(JsonReader, ManyOutOfRangeNumbersAllReadAsNull) {
+    constexpr int count = 100000;
+    std::string text = "[";
+    for (int i = 0; i < count; ++i) text += i ? ",1e999" : "1e999";
+    text += "]";
+    const auto value = parse_json(text);
+    ASSERT_TRUE(value);
+    const auto& list = std::get<JsonArray>(value->value);
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(count));
+    for (const auto& item : list) ASSERT_TRUE(std::holds_alternative<std::nullptr_t>(item.value));
+}
+
 TEST(JsonReader, NulInsideStringSurvives) {
     const auto value = parse_json(R"("a\u0000b")");
     ASSERT_TRUE(value);

@@ -2,6 +2,7 @@
 // input loop that drives it.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -36,8 +37,8 @@ private:
     void game_started() override {}
 
     void end();
-    void handle(int line_number, const InputLine& line);
-    void reject(int line_number, const char* op, const std::string& error);
+    void handle(std::uint64_t line_number, const InputLine& line);
+    void reject(std::uint64_t line_number, const char* op, const std::string& error);
 
     TraceWriter writer_;
     SettingsStore settings_;

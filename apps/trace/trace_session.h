@@ -1,5 +1,5 @@
-// One run of the trace host: the engine's state, the loaded menu and the
-// input loop that drives it.
+// One run of the trace host: the engine's state, the input loop, and the
+// trace's own lines at each turn of the engine's round.
 #pragma once
 
 #include <cstdint>

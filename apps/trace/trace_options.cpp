@@ -1,37 +1,12 @@
 #include "trace_options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <map>
+#include <utility>
+
+#include "option_text.h"
 
 namespace vellmora::trace {
-namespace {
-
-std::optional<int> read_positive(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value <= 0) return std::nullopt;
-    return value;
-}
-
-std::optional<WindowSize> read_window_size(std::string_view text) {
-    const auto comma = text.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    auto width = read_positive(text.substr(0, comma));
-    auto height = read_positive(text.substr(comma + 1));
-    if (!width || !height) return std::nullopt;
-    return WindowSize{*width, *height};
-}
-
-std::string one_line(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return "vellmora-menu-trace: " + text;
-}
-
-}  // namespace
 
 std::variant<TraceOptions, OptionsExit> parse_options(int argc, const char* const* argv) {
     CLI::App app{
@@ -50,10 +25,7 @@ std::variant<TraceOptions, OptionsExit> parse_options(int argc, const char* cons
                     ->allow_extra_args(false)
                     ->check(
                         [](const std::string& text) -> std::string {
-                            const auto equals = text.find('=');
-                            if (equals == std::string::npos || equals == 0)
-                                return "takes KEY=VALUE with a non-empty KEY";
-                            return {};
+                            return read_key_value(text) ? "" : key_value_rule;
                         },
                         "KEY=VALUE");
     auto* unset = app.add_option("--unset", unsets, "KEY: the settings store starts without it")
@@ -68,9 +40,7 @@ std::variant<TraceOptions, OptionsExit> parse_options(int argc, const char* cons
     auto* window = app.add_option("--window", window_text, "W,H: the window size in pixels")
                        ->check(
                            [](const std::string& text) -> std::string {
-                               if (!read_window_size(text))
-                                   return "takes W,H with two positive whole numbers";
-                               return {};
+                               return read_size(text) ? "" : size_rule();
                            },
                            "W,H");
     bool window_none = false;
@@ -95,7 +65,7 @@ std::variant<TraceOptions, OptionsExit> parse_options(int argc, const char* cons
     } catch (const CLI::CallForHelp&) {
         return OptionsExit{0, app.help()};
     } catch (const CLI::ParseError& e) {
-        return OptionsExit{2, one_line(e.what())};
+        return OptionsExit{2, command_line_error("vellmora-menu-trace", e.what())};
     }
 
     // --set and --unset interleave in the order given.
@@ -103,9 +73,8 @@ std::variant<TraceOptions, OptionsExit> parse_options(int argc, const char* cons
     std::size_t next_unset = 0;
     for (const CLI::Option* option : app.parse_order()) {
         if (option == set && next_set < sets.size()) {
-            const std::string& text = sets[next_set++];
-            const auto equals = text.find('=');
-            options.settings.push_back({text.substr(0, equals), text.substr(equals + 1)});
+            auto set_to = *read_key_value(sets[next_set++]);
+            options.settings.push_back({std::move(set_to.key), std::move(set_to.value)});
         } else if (option == unset && next_unset < unsets.size()) {
             options.settings.push_back({unsets[next_unset++], std::nullopt});
         }
@@ -117,7 +86,7 @@ std::variant<TraceOptions, OptionsExit> parse_options(int argc, const char* cons
         options.config.dir_separator = dir_sep;
 
     if (*window) {
-        const auto size = *read_window_size(window_text);
+        const auto size = *read_size(window_text);
         options.window = WindowOffer::sized(size.width, size.height);
     } else if (window_none)
         options.window = WindowOffer::nothing();

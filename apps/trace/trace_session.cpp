@@ -39,10 +39,11 @@ TraceSession::~TraceSession() {
 
 int TraceSession::run(std::istream& in) {
     round_.start();
-    std::string text;
-    for (int line_number = 1; !ended_ && std::getline(in, text); ++line_number) {
-        if (is_blank(text)) continue;
-        handle(line_number, read_input_line(text));
+    InputLineReader lines(in);
+    while (!ended_) {
+        auto next = lines.next();
+        if (!next) break;
+        handle(next->number, next->line);
     }
     if (!ended_) end();
     return bad_input_ ? 1 : 0;
@@ -66,11 +67,11 @@ void TraceSession::end() {
     ended_ = true;
 }
 
-void TraceSession::reject(int line_number, const char* op, const std::string& error) {
+void TraceSession::reject(std::uint64_t line_number, const char* op, const std::string& error) {
     writer_.write(op, {{"line", line_number}, {"error", error}});
 }
 
-void TraceSession::handle(int line_number, const InputLine& line) {
+void TraceSession::handle(std::uint64_t line_number, const InputLine& line) {
     std::visit(Overloaded{
                    [&](const BadInput& bad) {
                        reject(line_number, "bad_input", bad.error);

@@ -1,7 +1,8 @@
-// One run of the trace host: the engine's state, the loaded menu and the
-// input loop that drives it.
+// One run of the trace host: the engine's state, the input loop, and the
+// trace's own lines at each turn of the engine's round.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -36,8 +37,8 @@ private:
     void game_started() override {}
 
     void end();
-    void handle(int line_number, const InputLine& line);
-    void reject(int line_number, const char* op, const std::string& error);
+    void handle(std::uint64_t line_number, const InputLine& line);
+    void reject(std::uint64_t line_number, const char* op, const std::string& error);
 
     TraceWriter writer_;
     SettingsStore settings_;

@@ -16,7 +16,7 @@
 #include "form_view.h"
 #include "game_screen.h"
 #include "images.h"
-#include "input_script.h"
+#include "input_line.h"
 #include "layout.h"
 #include "log.h"
 #include "notice_screen.h"
@@ -119,7 +119,7 @@ private:
     void deliver(Submission submission);
     void raise(std::string_view event);
     void process(const SDL_Event& event);
-    void replay(const InputScript& script);
+    void replay(std::istream& script);
     void frame(bool screenshot_now = false);
     WindowSize window_size() const;
     float wanted_text_px(WindowSize window) const;
@@ -293,26 +293,39 @@ void App::process(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
-void App::replay(const InputScript& script) {
-    for (const auto& error : script.errors) log_.warning("script: " + error);
-    for (const auto& line : script.lines) {
-        if (mode_ == Mode::done || mode_ == Mode::notice) break;
-        if (const auto* submission = std::get_if<Submission>(&line.input)) {
+void App::replay(std::istream& script) {
+    InputLineReader lines(script);
+    while (mode_ != Mode::done && mode_ != Mode::notice) {
+        auto next = lines.next();
+        if (!next) return;
+        const std::string at = "script: line " + std::to_string(next->number) + ": ";
+        const InputLine& line = next->line;
+        if (const auto* bad = std::get_if<BadInput>(&line)) {
+            log_.warning(at + bad->error);
+        } else if (const auto* submit = std::get_if<SubmitInput>(&line)) {
             if (mode_ == Mode::menu)
-                deliver(*submission);
+                deliver(submit->submission);
             else
-                log_.warning("script: line " + std::to_string(line.number) +
-                             ": no menu is running");
-        } else if (const auto* event = std::get_if<EventInput>(&line.input)) {
+                log_.warning(at + "no menu is running");
+        } else if (const auto* event = std::get_if<EventInput>(&line)) {
             if (mode_ == Mode::menu)
                 raise(event->name);
             else
-                log_.warning("script: line " + std::to_string(line.number) +
-                             ": no menu is running");
-        } else if (const auto* ends = std::get_if<GameEndsInput>(&line.input)) {
+                log_.warning(at + "no menu is running");
+        } else if (std::holds_alternative<WindowInput>(line)) {
+            // The window reports its own size; --size chooses it.
+            log_.warning(at + "the window host's window size comes from --size");
+        } else if (const auto* setting = std::get_if<SettingInput>(&line)) {
+            // A change made outside the menu: straight to the store.
+            if (const auto* text = std::get_if<std::string>(&setting->change))
+                settings_.set(setting->key, *text);
+            else if (const auto* yes = std::get_if<bool>(&setting->change))
+                settings_.set_bool(setting->key, *yes);
+            else
+                settings_.remove(setting->key);
+        } else if (const auto* ends = std::get_if<GameEndsInput>(&line)) {
             if (mode_ != Mode::game) {
-                log_.warning("script: line " + std::to_string(line.number) +
-                             ": no game is running");
+                log_.warning(at + "no game is running");
                 continue;
             }
             if (ends->error_message)
@@ -392,8 +405,9 @@ int App::run() {
 
     if (options_.screenshot) {
         if (options_.script) {
-            if (auto text = read_file(*options_.script))
-                replay(read_input_script(*text));
+            std::ifstream script(*options_.script, std::ios::binary);
+            if (script)
+                replay(script);
             else
                 log_.error("script: cannot read " + *options_.script);
         }

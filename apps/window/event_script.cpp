@@ -1,7 +1,10 @@
 #include "event_script.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+
+#include "json_number.h"
 
 namespace vellmora::window {
 namespace {
@@ -14,6 +17,9 @@ EventStep step_of(EventStep::Kind kind, std::string text = {}) {
     step.text = std::move(text);
     return step;
 }
+
+// A window needs at least a pixel each way.
+std::optional<int> side(const json& value) { return json_whole_number(value, 1); }
 
 bool read_line(const json& line, std::vector<EventStep>& steps, std::string& why) {
     using Kind = EventStep::Kind;
@@ -51,11 +57,10 @@ bool read_line(const json& line, std::vector<EventStep>& steps, std::string& why
     }
     if (line.contains("resize")) {
         const json& size = line["resize"];
-        if (size.is_array() && size.size() == 2 && size[0].is_number_integer() &&
-            size[1].is_number_integer() && size[0].get<int>() > 0 && size[1].get<int>() > 0) {
+        if (size.is_array() && size.size() == 2 && side(size[0]) && side(size[1])) {
             EventStep step = step_of(Kind::resize);
-            step.width = size[0].get<int>();
-            step.height = size[1].get<int>();
+            step.width = *side(size[0]);
+            step.height = *side(size[1]);
             steps.push_back(step);
             return true;
         }

@@ -4,24 +4,14 @@
 #include <iostream>
 
 #include "app.h"
+#include "option_text.h"
 
 namespace {
 
-bool read_size(const std::string& text, vellmora::WindowSize& size) {
-    auto comma = text.find(',');
-    if (comma == std::string::npos) return false;
-    try {
-        std::size_t used = 0;
-        size.width = std::stoi(text.substr(0, comma), &used);
-        if (used != comma) return false;
-        std::string rest = text.substr(comma + 1);
-        size.height = std::stoi(rest, &used);
-        if (used != rest.size()) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return size.width > 0 && size.height > 0 && size.width <= 16384 && size.height <= 16384;
-}
+// A window needs room to draw in, and SDL's renderers refuse textures wider
+// or taller than this.
+constexpr int least_side = 1;
+constexpr int most_side = 16384;
 
 }  // namespace
 
@@ -29,19 +19,31 @@ int main(int argc, char** argv) {
     vellmora::window::AppOptions options;
     options.default_menu_file = VELLMORA_MENU_FILE;
 
+    const char* program = "vellmora-menu";
     CLI::App cli{"The start menu in a window."};
+    cli.name(program);
     std::string settings_file;
     cli.add_option("--settings", settings_file,
                    "Settings file (default $XDG_CONFIG_HOME/vellmora/settings.txt, else "
                    "~/.config/vellmora/settings.txt)");
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "KEY=VALUE: a setting's value for this run only")
-        ->type_name("KEY=VALUE");
+        ->check(
+            [](const std::string& text) -> std::string {
+                return vellmora::read_key_value(text) ? "" : vellmora::key_value_rule;
+            },
+            "KEY=VALUE");
     std::string log_file;
     cli.add_option("--log", log_file, "Also write the log to this file");
     std::string size_text;
     cli.add_option("--size", size_text, "The window's size in pixels, W,H (default 1280,720)")
-        ->type_name("W,H");
+        ->check(
+            [](const std::string& text) -> std::string {
+                return vellmora::read_size(text, least_side, most_side)
+                           ? ""
+                           : vellmora::size_rule(least_side, most_side);
+            },
+            "W,H");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles it)");
     cli.add_flag("--accelerated", options.accelerated,
                  "Draw through the graphics driver instead of in software");
@@ -69,30 +71,26 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& help) {
         return cli.exit(help);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "error: " << error.what() << "\n";
+        std::cerr << vellmora::command_line_error(program, error.what()) << "\n";
         return 2;
     }
 
     if (!settings_file.empty()) options.settings_file = settings_file;
     for (const auto& set : sets) {
-        auto equals = set.find('=');
-        if (equals == std::string::npos || equals == 0) {
-            std::cerr << "error: --set needs KEY=VALUE, got \"" << set << "\"\n";
-            return 2;
-        }
-        options.set_for_run.emplace_back(set.substr(0, equals), set.substr(equals + 1));
+        auto set_to = *vellmora::read_key_value(set);
+        options.set_for_run.emplace_back(std::move(set_to.key), std::move(set_to.value));
     }
     if (!log_file.empty()) options.log_file = log_file;
-    if (!size_text.empty() && !read_size(size_text, options.size)) {
-        std::cerr << "error: --size needs W,H in pixels, got \"" << size_text << "\"\n";
-        return 2;
-    }
+    if (!size_text.empty()) options.size = *vellmora::read_size(size_text, least_side, most_side);
     if (error_option->count() > 0) options.error_message = error_message;
     if (!screenshot.empty()) options.screenshot = screenshot;
     if (!script.empty()) {
         if (!options.screenshot) {
-            std::cerr << "error: --script replays inputs before a --screenshot; "
-                         "use --events to drive the window\n";
+            std::cerr << vellmora::command_line_error(
+                             program,
+                             "--script replays inputs before a --screenshot; use --events to "
+                             "drive the window")
+                      << "\n";
             return 2;
         }
         options.script = script;

@@ -23,11 +23,7 @@ void begin_screen(const char* id, WindowSize window, const Fonts& fonts) {
         ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),
         ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, viewport->Size.y));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(px * 1.2f, px * 1.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(px * 0.5f, px * 0.55f));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(px * 0.5f, px * 0.4f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, px * 0.4f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::screen_card);
+    theme::push_card_style(px);
     ImGui::Begin(id, nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
@@ -39,8 +35,7 @@ void end_screen() {
     ImGui::PopTextWrapPos();
     ImGui::PopFont();
     ImGui::End();
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(4);
+    theme::pop_card_style();
 }
 
 bool screen_button(const std::string& label, ClickTargets& targets, bool primary) {

@@ -23,6 +23,19 @@ void apply_text_scale(ImGuiStyle& style, float px) {
     style.GrabMinSize = px * 0.5f;
 }
 
+void push_card_style(float px) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(px * 1.2f, px * 1.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(px * 0.5f, px * 0.55f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(px * 0.5f, px * 0.4f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, px * 0.4f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, screen_card);
+}
+
+void pop_card_style() {
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(4);
+}
+
 void push_primary_button() {
     ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0x2b, 0x8a, 0x5e, 0xff));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(0x36, 0xa3, 0x71, 0xff));

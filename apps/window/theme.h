@@ -44,6 +44,10 @@ void apply_base_style(ImGuiStyle& style);
 // height in pixels.
 void apply_text_scale(ImGuiStyle& style, float px);
 
+// The card of the host's own screens, for text `px` pixels high.
+void push_card_style(float px);
+void pop_card_style();
+
 // The primary action's green, around the button that draws it.
 void push_primary_button();
 void pop_primary_button();

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionErrorCase{"set_without_equals", {"--set", "name"}},
         OptionErrorCase{"set_with_empty_key", {"--set", "=Ann"}},
         OptionErrorCase{"unset_without_key", {"--unset"}},
-        OptionErrorCase{"window_zero", {"--window", "0,600"}},
+        OptionErrorCase{"window_past_int", {"--window", "4294967297,600"}},
         OptionErrorCase{"window_negative", {"--window", "-800,600"}},
         OptionErrorCase{"window_not_numbers", {"--window", "wide,tall"}},
         OptionErrorCase{"window_one_number", {"--window", "800"}},
@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionEffectCase{"default_window", {}, "window=1024x768"},
         OptionEffectCase{"window_size", {"--window", "800,1200"}, "window=800x1200"},
+        // A minimised window reports such a size.
+        OptionEffectCase{"window_of_no_size", {"--window", "0,0"}, "window=0x0"},
         OptionEffectCase{"window_none", {"--window-none"}, "window=none"},
         OptionEffectCase{"window_nosize", {"--window-nosize"}, "window=nosize"},
         OptionEffectCase{"no_window_info", {"--no-window-info"}, "window=unavailable"},
@@ -203,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     Input, OutsideChangesShowAtTheNextRead,
     ::testing::Values(
         OutsideChangeCase{"window_size", R"({"window": [600, 900]})", "window=600x900"},
+        OutsideChangeCase{"window_of_no_size", R"({"window": [0, 0]})", "window=0x0"},
         OutsideChangeCase{"window_none", R"({"window": "none"})", "window=none"},
         OutsideChangeCase{"window_nosize", R"({"window": "nosize"})", "window=nosize"},
         OutsideChangeCase{"window_unavailable", R"({"window": "unavailable"})",
@@ -256,7 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"leave_text", R"({"submit": {"do": "echo"}, "leave": "yes"})"},
         BadLineCase{"event_not_text", R"({"event": 5})"},
         BadLineCase{"event_and_submit", R"({"event": "quit", "submit": {}})"},
-        BadLineCase{"window_zero", R"({"window": [0, 600]})"},
+        // A NUL ends the text for some readers and not for others: the line
+        // is refused rather than read as the part before it.
+        BadLineCase{"nul_byte", std::string("{\"event\": \"quit\"}\0hunter2", 25)},
+        BadLineCase{"window_negative", R"({"window": [-1, 600]})"},
+        BadLineCase{"window_past_int", R"({"window": [4294967297, 600]})"},
         BadLineCase{"window_fraction", R"({"window": [800.5, 600]})"},
         BadLineCase{"window_one_number", R"({"window": [800]})"},
         BadLineCase{"window_word", R"({"window": "big"})"},

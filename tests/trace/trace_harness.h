@@ -12,7 +12,8 @@
 namespace vellmora::testing {
 
 struct TraceRun {
-    int status = -1;  // the exit status; 128 + N when killed by signal N
+    int status = -1;         // the exit status; 128 + N when killed by signal N
+    bool timed_out = false;  // killed after a minute; the calling test has failed
     std::string stderr_text;
     std::string stdout_text;
     std::vector<nlohmann::json> lines;  // stdout, one parsed object per line
@@ -20,7 +21,8 @@ struct TraceRun {
 
 // Runs the host with `args` (no shell in between), `stdin_text` as its whole
 // standard input, and `workdir` as its working folder (the test's own when
-// empty). A stdout line that is not JSON fails the calling test.
+// empty). A stdout line that is not JSON, or a host that has not ended
+// after a minute, fails the calling test.
 TraceRun run_trace(std::vector<std::string> args, std::string stdin_text,
                    const std::filesystem::path& workdir = {});
 

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
+#include "child_process.h"
 #include "spawn_file_actions.h"
 
 extern char** environ;
@@ -47,12 +47,6 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return out;
 }
 
-int wait_status_code(int wait_status) {
-    if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
-    if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
-    return -1;
-}
-
 }  // namespace
 
 std::filesystem::path host_binary() { return VELLMORA_WINDOW_BINARY; }
@@ -60,46 +54,14 @@ std::filesystem::path menu_file() { return VELLMORA_MENU_FILE; }
 
 HostRun run_host(const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& env, std::chrono::seconds limit) {
-    TempDir io;
-    const auto out_path = io.path() / "stdout";
-    const auto err_path = io.path() / "stderr";
-    vellmora::testing::SpawnFileActions actions;
-    ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, out_path.c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, err_path.c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-    std::vector<std::string> argv_texts{host_binary().string()};
-    argv_texts.insert(argv_texts.end(), args.begin(), args.end());
-    auto argv = pointers(argv_texts);
-    auto env_texts = child_environment(env);
-    auto envp = pointers(env_texts);
-
-    pid_t pid = 0;
-    if (int error = ::posix_spawn(&pid, argv_texts[0].c_str(), actions.get(), nullptr, argv.data(),
-                                  envp.data()))
-        throw std::runtime_error("cannot start the window host: " + std::string(strerror(error)));
-
-    HostRun run;
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    int wait_status = 0;
-    for (;;) {
-        pid_t done = ::waitpid(pid, &wait_status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
-        if (std::chrono::steady_clock::now() > deadline) {
-            run.timed_out = true;
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &wait_status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    run.status = wait_status_code(wait_status);
-    run.stdout_text = read_file(out_path);
-    run.stderr_text = read_file(err_path);
-    return run;
+    vellmora::testing::ChildRequest request;
+    request.argv.push_back(host_binary().string());
+    request.argv.insert(request.argv.end(), args.begin(), args.end());
+    request.env = child_environment(env);
+    request.limit = limit;
+    auto child = vellmora::testing::run_child(request);
+    return {child.status, child.timed_out, std::move(child.stdout_text),
+            std::move(child.stderr_text)};
 }
 
 std::optional<Xvfb> Xvfb::start() {

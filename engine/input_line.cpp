@@ -1,9 +1,10 @@
 #include "input_line.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 
-namespace vellmora::trace {
+#include "json_number.h"
+
+namespace vellmora {
 namespace {
 
 using nlohmann::json;
@@ -19,16 +20,8 @@ bool only_keys(const json& object, std::initializer_list<std::string_view> allow
     return true;
 }
 
-std::optional<int> positive_int(const json& value) {
-    if (!value.is_number_integer()) return std::nullopt;
-    // Unsigned and signed storage both go through int64 for the range test.
-    if (value.is_number_unsigned() &&
-        value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    const auto number = value.get<std::int64_t>();
-    if (number <= 0 || number > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(number);
-}
+// A minimised window reports a size of nothing, so 0 is a size too.
+std::optional<int> pixels(const json& value) { return json_whole_number(value, 0); }
 
 InputLine read_submit(const json& line) {
     if (!only_keys(line, {"submit", "enter", "leave"}))
@@ -65,14 +58,14 @@ InputLine read_event(const json& line) {
 
 InputLine read_window(const json& line) {
     const char* shape =
-        "a window line gives [W, H] in positive whole pixels, \"none\", \"nosize\" or "
+        "a window line gives [W, H] in whole pixels, none negative, \"none\", \"nosize\" or "
         "\"unavailable\"";
     if (line.size() != 1) return BadInput{shape};
     const json& window = line["window"];
     if (window.is_array()) {
         if (window.size() != 2) return BadInput{shape};
-        auto width = positive_int(window[0]);
-        auto height = positive_int(window[1]);
+        auto width = pixels(window[0]);
+        auto height = pixels(window[1]);
         if (!width || !height) return BadInput{shape};
         return WindowInput{WindowOffer::sized(*width, *height)};
     }
@@ -135,6 +128,9 @@ bool is_blank(std::string_view text) {
 }
 
 InputLine read_input_line(std::string_view text) {
+    // Some readers of the script would stop at a NUL and others would not;
+    // a line that means two things to them means nothing here.
+    if (text.find('\0') != std::string_view::npos) return BadInput{"the line holds a NUL byte"};
     const json line = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (line.is_discarded()) return BadInput{"the line is not JSON"};
     if (!line.is_object()) return BadInput{"the line is not a JSON object"};
@@ -147,4 +143,12 @@ InputLine read_input_line(std::string_view text) {
     return BadInput{"the line is none of submit, event, window, setting and game_ends"};
 }
 
-}  // namespace vellmora::trace
+std::optional<NumberedLine> InputLineReader::next() {
+    while (std::getline(in_, text_)) {
+        ++number_;
+        if (!is_blank(text_)) return NumberedLine{number_, read_input_line(text_)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace vellmora

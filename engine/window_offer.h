@@ -1,12 +1,12 @@
-// What the trace's engine says about the window, changed by options and by
-// `window` input lines.
+// What a host that has no window of its own says about one, changed by its
+// options and by `window` input lines.
 #pragma once
 
 #include <optional>
 
 #include "vellmora/menu_api.h"
 
-namespace vellmora::trace {
+namespace vellmora {
 
 struct WindowOffer {
     bool offered = true;
@@ -20,4 +20,4 @@ struct WindowOffer {
     static WindowOffer unavailable() { return {false, std::nullopt}; }
 };
 
-}  // namespace vellmora::trace
+}  // namespace vellmora

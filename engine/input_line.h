@@ -1,6 +1,9 @@
-// One line of the trace's input script, read into what it asks for.
+// Input scripts: JSON lines of menu input, in the shapes of
+// docs/trace-host.md, read the same way by every host that replays them.
 #pragma once
 
+#include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +12,7 @@
 #include "vellmora/menu_api.h"
 #include "window_offer.h"
 
-namespace vellmora::trace {
+namespace vellmora {
 
 struct SubmitInput {
     Submission submission;
@@ -44,4 +47,23 @@ InputLine read_input_line(std::string_view text);
 // Blank lines carry nothing and are skipped.
 bool is_blank(std::string_view text);
 
-}  // namespace vellmora::trace
+struct NumberedLine {
+    std::uint64_t number = 0;  // 1-based, blank lines counted
+    InputLine line;
+};
+
+// The lines of a script one at a time, blank ones skipped, so a host can act
+// on each before the next is read.
+class InputLineReader {
+public:
+    explicit InputLineReader(std::istream& in) : in_(in) {}
+    // Nothing at the end of the script.
+    std::optional<NumberedLine> next();
+
+private:
+    std::istream& in_;
+    std::uint64_t number_ = 0;
+    std::string text_;
+};
+
+}  // namespace vellmora

@@ -1,16 +1,19 @@
-// The window host under bad input and a refusing disk, run as a child: texts
-// from world.json that would forge log lines, a file-size limit during the
-// settings save, a settings file the user may not read.
+// The window host under bad input and a refusing disk: texts from world.json
+// that would forge log lines, a file-size limit during the settings save, a
+// settings file the user may not read.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host_harness.h"
+#include "run_settings.h"
+#include "settings/settings_store.h"
 #include "unprivileged.h"
 
 namespace vellmora::window::testing {
@@ -80,6 +83,80 @@ INSTANTIATE_TEST_SUITE_P(
                       ForgingText{"c1_control", R"("a\u009b31m")", R"(a\xc2\x9b31m)"},
                       ForgingText{"plain_utf8_is_kept", R"("Émberfall ✓")", "Émberfall ✓"}),
     [](const auto& info) { return info.param.name; });
+
+// A settings file the user may not read: the run's store starts empty, and
+// no save puts that over the file; the first save says so, and only it.
+TEST(RunSettingsOfAnUnreadableFile, AreNeverSavedAndSaySoOnce) {
+    TempDir dir;
+    const std::string path = dir.file("settings.txt");
+    const std::string before = "# mine\nname = alice\nenable_waving_water = true\n";
+    write_file(path, before);
+    fs::permissions(path, fs::perms::owner_write);
+    fs::permissions(dir.path(), fs::perms::all);
+    const auto said = vellmora::testing::run_unprivileged([&] {
+        RunSettings run(path);
+        SettingsStore store;
+        std::string said = run.load(store) ? "load failed" : "load passed";
+        store.set("name", "bob");
+        for (int save = 0; save < 3; ++save) said += "; " + run.save(store).value_or("nothing");
+        return said;
+    });
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(*said, "load failed; the settings file " + path +
+                         " is not saved in this run, as it could not be read at start; "
+                         "nothing; nothing");
+    EXPECT_EQ(read_file(path), before);
+}
+
+// Under `ulimit -f` the save at exit fails with EFBIG instead of SIGXFSZ
+// killing the host: the save is reported, the old file stays, and no
+// temporary file is left.
+class WindowUnderAFileSizeLimit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (auto started = Xvfb::start()) xvfb_.emplace(std::move(*started));
+        if (!xvfb_) GTEST_SKIP() << "Xvfb is not installed or does not start";
+    }
+    std::optional<Xvfb> xvfb_;
+};
+
+TEST_F(WindowUnderAFileSizeLimit, ReportsTheFailedSaveAndKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.file("settings.txt");
+    // Bigger than the limit, so that any save of it fails part way.
+    std::string before = "# mine\n";
+    while (before.size() < 64 * 1024) before += "# a long comment the user keeps in the file\n";
+    before += "enable_waving_plants = false\n";
+    write_file(path, before);
+    write_file(dir.file("events.jsonl"),
+               "{\"click\": \"Settings\"}\n{\"click\": \"Enhanced look\"}\n"
+               "{\"click\": \"Back\"}\n{\"key\": \"Escape\"}\n");
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 32 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    HostRun run = run_host({"--settings", path, "--events", dir.file("events.jsonl")},
+                           {{"DISPLAY", xvfb_->display()},
+                            {"SDL_RENDER_DRIVER", "software"},
+                            {"SDL_FRAMEBUFFER_ACCELERATION", "0"}});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+
+    ASSERT_FALSE(run.timed_out) << run.stderr_text;
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
+    const auto errors =
+        lines_starting(run.stderr_text, "settings: Could not save the settings file " + path);
+    ASSERT_EQ(errors.size(), 1u) << run.stderr_text;
+    EXPECT_TRUE(errors[0].ends_with("): File too large")) << errors[0];
+    EXPECT_EQ(read_file(path), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"events.jsonl", "settings.txt"}));
+}
 
 }  // namespace
 }  // namespace vellmora::window::testing

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -188,6 +190,9 @@ bool write_all(int fd, std::string_view data) {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
+// The lines are 32-bit spans of the text.
+constexpr std::size_t max_file_size = std::numeric_limits<std::uint32_t>::max();
+
 // The whole file, read in one go; a missing file reads as the empty text.
 struct FileRead {
     std::string text;
@@ -204,8 +209,11 @@ FileRead read_whole_file(const std::string& path) {
         return read;
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (static_cast<std::uintmax_t>(st.st_size) >= max_file_size)
+            return FileRead{{}, EFBIG, "read"};
         read.text.reserve(static_cast<std::size_t>(st.st_size));
+    }
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -215,6 +223,7 @@ FileRead read_whole_file(const std::string& path) {
             return FileRead{{}, errno, "read"};
         }
         read.text.append(buffer, static_cast<std::size_t>(got));
+        if (read.text.size() >= max_file_size) return FileRead{{}, EFBIG, "read"};
     }
     return read;
 }
@@ -301,6 +310,7 @@ void SettingsStore::take(std::string file) {
     // One pass, and the lines keep only spans of the text: a big file costs
     // little more than its own size.
     std::vector<Line> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1);
     std::map<std::string, std::string, std::less<>> values;
     const std::string_view all = file;
     const bool bom = all.starts_with(byte_order_mark);
@@ -309,10 +319,10 @@ void SettingsStore::take(std::string file) {
         auto end = all.find('\n', at);
         if (end == std::string_view::npos) end = all.size();
         const std::string_view line = all.substr(at, end - at);
-        Line kept{at, line.size(), 0, 0};
+        Line kept{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(line.size()), 0, 0};
         if (const std::optional<SettingText> setting = parse_line(line)) {
-            kept.key_begin = static_cast<std::size_t>(setting->key.data() - all.data());
-            kept.key_size = setting->key.size();
+            kept.key_begin = static_cast<std::uint32_t>(setting->key.data() - all.data());
+            kept.key_size = static_cast<std::uint32_t>(setting->key.size());
             std::string value = setting->value();
             const auto it = values.find(setting->key);
             if (it != values.end())

@@ -3,6 +3,7 @@
 // keys.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,11 +50,13 @@ public:
 private:
     // A line of the file, as a span of `text_`; a setting line remembers its
     // key (also a span) so that a save writes the current value in its place.
+    // 32-bit spans keep a big file's lines small; a file of 4 GiB or more is
+    // refused as too large.
     struct Line {
-        std::size_t begin = 0;
-        std::size_t size = 0;
-        std::size_t key_begin = 0;
-        std::size_t key_size = 0;  // 0: not a setting
+        std::uint32_t begin = 0;
+        std::uint32_t size = 0;
+        std::uint32_t key_begin = 0;
+        std::uint32_t key_size = 0;  // 0: not a setting
     };
     // Parses a whole file's text into the store, in place of what it held.
     void take(std::string file);

@@ -77,7 +77,8 @@ int gives_text(const std::string& path) {
 
 struct EndlessInput {
     const char* name;
-    std::function<std::string(const ScratchDir&)> arrange;  // gives the path to read
+    // Gives the path to read; `fifo` holds what must stay open meanwhile.
+    std::function<std::string(const ScratchDir&, std::optional<HeldFifo>& fifo)> arrange;
 };
 
 std::ostream& operator<<(std::ostream& out, const EndlessInput& input) { return out << input.name; }
@@ -87,26 +88,31 @@ class InputThatDoesNotEnd : public ::testing::TestWithParam<EndlessInput> {};
 TEST_P(InputThatDoesNotEnd, GivesNoTextAndReturnsAtOnce) {
     ScratchDir dir;
     std::optional<HeldFifo> fifo;
-    std::string path;
-    if (std::string(GetParam().name) == "fifo_held_open") {
-        fifo.emplace(dir.file("world.json"));
-        ASSERT_TRUE(fifo->ready());
-        path = fifo->path();
-    } else {
-        path = GetParam().arrange(dir);
-    }
+    const std::string path = GetParam().arrange(dir, fifo);
+    ASSERT_TRUE(!fifo || fifo->ready());
     EXPECT_EQ(exit_status_within([&] { return gives_text(path); }, limit), 0);
 }
 
+std::string device(const char* path) { return path; }
+
 INSTANTIATE_TEST_SUITE_P(
     Files, InputThatDoesNotEnd,
-    ::testing::Values(EndlessInput{"fifo_held_open", {}},
-                      EndlessInput{"zero_device", [](const ScratchDir&) { return "/dev/zero"; }},
+    ::testing::Values(EndlessInput{"fifo_held_open",
+                                   [](const ScratchDir& dir, std::optional<HeldFifo>& fifo) {
+                                       fifo.emplace(dir.file("world.json"));
+                                       return fifo->path();
+                                   }},
+                      EndlessInput{"zero_device",
+                                   [](const ScratchDir&, std::optional<HeldFifo>&) {
+                                       return device("/dev/zero");
+                                   }},
                       EndlessInput{"random_device",
-                                   [](const ScratchDir&) { return "/dev/urandom"; }},
+                                   [](const ScratchDir&, std::optional<HeldFifo>&) {
+                                       return device("/dev/urandom");
+                                   }},
                       // Sparse, so it costs no disk: one byte over the limit.
                       EndlessInput{"file_over_the_limit",
-                                   [](const ScratchDir& dir) {
+                                   [](const ScratchDir& dir, std::optional<HeldFifo>&) {
                                        const std::string path = dir.file("world.json");
                                        vellmora::testing::write_file(path, "{}");
                                        if (::truncate(path.c_str(), max_input_file_size + 1) != 0)

@@ -31,6 +31,13 @@ std::optional<std::string> open_in_browser(std::string_view url) {
     if (address.find('\0') != std::string::npos) {
         return "Could not start the web browser (" + program + "): the address holds a NUL byte";
     }
+    // The address comes from the build's world.json. xdg-open has no
+    // end-of-options marker that every version honours, so an address it
+    // would read as an option never reaches it.
+    if (address.starts_with('-')) {
+        return "Could not start the web browser (" + program +
+               "): the address starts with '-', which the opener would take as an option";
+    }
 
     // A double fork: the intermediate child spawns the opener and exits at
     // once, so we reap it right away and the opener, orphaned, is reaped by

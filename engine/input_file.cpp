@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 namespace vellmora {
@@ -21,15 +22,14 @@ public:
 
     std::optional<std::string> read_all() override {
         struct stat st {};
-        if (::fstat(fd_, &st) != 0) return std::nullopt;
-        // A directory opens read-only on Linux but holds no text; pipes and
-        // character devices are read like files, to their end.
-        if (S_ISDIR(st.st_mode)) return std::nullopt;
-        if (::lseek(fd_, 0, SEEK_SET) < 0 && errno != ESPIPE) return std::nullopt;
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        if (static_cast<std::uintmax_t>(st.st_size) > max_input_file_size) return std::nullopt;
+        if (::lseek(fd_, 0, SEEK_SET) < 0) return std::nullopt;
 
         std::string text;
-        if (S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+        text.reserve(static_cast<size_t>(st.st_size));
         char buffer[64 * 1024];
+        // The file may grow while it is read; the limit holds all the same.
         for (;;) {
             const ssize_t got = ::read(fd_, buffer, sizeof buffer);
             if (got == 0) break;
@@ -37,6 +37,7 @@ public:
                 if (errno == EINTR) continue;
                 return std::nullopt;
             }
+            if (text.size() + static_cast<size_t>(got) > max_input_file_size) return std::nullopt;
             text.append(buffer, static_cast<size_t>(got));
         }
         return text;
@@ -51,13 +52,18 @@ private:
 std::unique_ptr<InputFile> open_input_file(const std::string& path) {
     // A path with an embedded NUL would silently name a different file.
     if (path.find('\0') != std::string::npos) return nullptr;
-    // Non-blocking only for the open itself, so a FIFO without a writer
-    // cannot hang the menu at the open call.
+    // Non-blocking so that a FIFO without a writer cannot hang the open;
+    // anything but a regular file is then refused before a read can block.
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
         ::close(fd);

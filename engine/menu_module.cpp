@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,13 +42,21 @@ std::variant<MenuModule, MenuModule::Failure> MenuModule::open(
 
     // Checked apart from loading so that a file that is not there gets the
     // plain system reason, not the loader's wording.
+    // Non-blocking, and only a regular file: the loader would wait for ever
+    // on a FIFO that a writer holds open, or read a device without end.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const std::string why = std::strerror(errno);
         return Failure{"the menu file does not open: " + why,
                        "Could not open the menu file " + path + ": " + why};
     }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
+    if (!regular) {
+        return Failure{"the menu file does not open: not a regular file",
+                       "Could not open the menu file " + path + ": not a regular file"};
+    }
 
     // Without a slash the loader would search the library paths instead of
     // the working folder, and could run some other file of that name.

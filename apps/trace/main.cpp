@@ -1,5 +1,6 @@
 // vellmora-menu-trace: the start menu, headless, driven by a script of JSON
 // lines. See docs/trace-host.md.
+#include <csignal>
 #include <iostream>
 
 #include "trace_options.h"
@@ -15,8 +16,16 @@ int main(int argc, char** argv) {
         (exit->status == 0 ? std::cout : std::cerr) << exit->text << '\n';
         return exit->status;
     }
+    // Under a file-size limit the write then fails with EFBIG and is
+    // reported, instead of the signal killing the host mid-line.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::ios::sync_with_stdio(false);
-    vellmora::trace::TraceSession session(std::get<vellmora::trace::TraceOptions>(parsed),
-                                          VELLMORA_MENU_FILE, std::cout);
-    return session.run(std::cin);
+    try {
+        vellmora::trace::TraceSession session(std::get<vellmora::trace::TraceOptions>(parsed),
+                                              VELLMORA_MENU_FILE, std::cout);
+        return session.run(std::cin);
+    } catch (const vellmora::trace::TraceOutputError& error) {
+        std::cerr << "vellmora-menu-trace: " << error.what() << '\n';
+        return 3;
+    }
 }

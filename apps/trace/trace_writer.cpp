@@ -3,11 +3,17 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "json_writer.h"
 
 namespace vellmora::trace {
+
+TraceOutputError::TraceOutputError(int err)
+    : std::runtime_error(std::string("cannot write the trace") +
+                         (err != 0 ? std::string(": ") + std::strerror(err) : std::string())) {}
 
 void TraceWriter::write(std::string_view op, const Json& fields) {
     Json line = Json::object();
@@ -15,7 +21,10 @@ void TraceWriter::write(std::string_view op, const Json& fields) {
     for (const auto& [key, value] : fields.items()) line[key] = value;
     // A menu may hand us bytes that are not UTF-8; replacing them keeps the
     // line valid JSON instead of aborting the run.
-    out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+    errno = 0;
+    out_ << text << std::flush;
+    if (!out_) throw TraceOutputError(errno);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,19 @@ namespace vellmora::trace {
 // Insertion order keeps "op" first, which makes traces readable by eye.
 using Json = nlohmann::ordered_json;
 
+// A line that could not be written: the reader would get a trace cut short
+// that looks finished, so the run ends here (see main).
+class TraceOutputError : public std::runtime_error {
+public:
+    explicit TraceOutputError(int err);
+};
+
 class TraceWriter {
 public:
     explicit TraceWriter(std::ostream& out) : out_(out) {}
 
-    // Writes {"op": op, ...fields}.
+    // Writes {"op": op, ...fields}; throws TraceOutputError when the line
+    // does not reach the output.
     void write(std::string_view op, const Json& fields = Json::object());
 
 private:

@@ -1,5 +1,5 @@
 // The window host's log: "<level>: <text>" lines on standard error, and in a
-// log file when one is named.
+// log file when one is named; one line per call, whatever the text holds.
 #pragma once
 
 #include <fstream>
@@ -11,6 +11,11 @@
 #include "vellmora/menu_api.h"
 
 namespace vellmora::window {
+
+// `text` with its control characters written as escapes (`\n`, `\r`, `\t`,
+// else `\xHH`, the C1 controls by their two UTF-8 bytes), so that a text from
+// outside can neither split a log line nor send a terminal its escapes.
+std::string escape_log_text(std::string_view text);
 
 class Log {
 public:

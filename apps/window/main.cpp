@@ -1,6 +1,7 @@
 // vellmora-menu: the start menu in a real window, or one screen rendered to
 // a PNG file without a display. See docs/window-host.md.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <iostream>
 
 #include "app.h"
@@ -16,6 +17,9 @@ constexpr int most_side = 16384;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a settings save then fails with EFBIG and is
+    // reported, instead of the signal killing the app mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
     vellmora::window::AppOptions options;
     options.default_menu_file = VELLMORA_MENU_FILE;
 

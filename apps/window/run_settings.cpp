@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace vellmora::window {
 
@@ -24,29 +25,23 @@ void RunSettings::set_default(const std::string& key, const std::string& value) 
 }
 
 std::optional<std::string> RunSettings::load(SettingsStore& store) {
-    std::optional<std::string> error;
-    if (path_) error = store.load(*path_);
-    for (const auto& [key, value] : for_run_) {
-        applied_.insert_or_assign(key, RunValue{value, store.get(key)});
-        store.set(key, value);
-    }
+    if (path_) load_error_ = store.load(*path_);
+    for (const auto& [key, value] : for_run_) store.set(key, value);
     for (const auto& [key, value] : defaults_) {
-        if (store.get(key)) continue;
-        applied_.insert_or_assign(key, RunValue{value, std::nullopt});
-        store.set(key, value);
+        if (!store.get(key)) store.set(key, value);
     }
-    return error;
+    // A save writes the file's own value back unless the menu changes the
+    // key meanwhile.
+    store.forget_changes();
+    return load_error_;
 }
 
-std::optional<std::string> RunSettings::save(const SettingsStore& store) const {
+std::optional<std::string> RunSettings::save(SettingsStore& store) {
     if (!path_) return "no settings file: neither XDG_CONFIG_HOME nor HOME is set";
-    SettingsStore file = store;
-    for (const auto& [key, run] : applied_) {
-        if (file.get(key) != run.value) continue;  // the menu changed it: that change is kept
-        if (run.from_file)
-            file.set(key, *run.from_file);
-        else
-            file.remove(key);
+    if (load_error_) {
+        if (std::exchange(refusal_told_, true)) return std::nullopt;
+        return "the settings file " + *path_ +
+               " is not saved in this run, as it could not be read at start";
     }
     std::filesystem::path folder = std::filesystem::path(*path_).parent_path();
     if (!folder.empty()) {
@@ -55,7 +50,7 @@ std::optional<std::string> RunSettings::save(const SettingsStore& store) const {
         if (failed)
             return "cannot make the settings folder " + folder.string() + ": " + failed.message();
     }
-    return file.save(*path_);
+    return store.save(*path_);
 }
 
 }  // namespace vellmora::window

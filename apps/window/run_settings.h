@@ -23,24 +23,24 @@ public:
     void set_for_run(const std::string& key, const std::string& value);
     void set_default(const std::string& key, const std::string& value);
 
-    // Loads the file, then lays the run's values over it. A clear message
-    // when the file exists but cannot be read.
+    // Loads the file, then lays the run's values over it; they are not
+    // changes the store saves. A clear message when the file exists but
+    // cannot be read.
     std::optional<std::string> load(SettingsStore& store);
 
-    // Atomically, creating the file's folder when needed.
-    std::optional<std::string> save(const SettingsStore& store) const;
+    // The store's changes over the file as it is now, atomically, creating
+    // the file's folder when needed. After a failed load nothing is ever
+    // written, and the first save says so; the later ones say nothing.
+    std::optional<std::string> save(SettingsStore& store);
 
     const std::optional<std::string>& path() const { return path_; }
 
 private:
-    struct RunValue {
-        std::string value;
-        std::optional<std::string> from_file;
-    };
     std::optional<std::string> path_;
     std::map<std::string, std::string> for_run_;
     std::map<std::string, std::string> defaults_;
-    std::map<std::string, RunValue> applied_;
+    std::optional<std::string> load_error_;
+    bool refusal_told_ = false;
 };
 
 }  // namespace vellmora::window

@@ -1,6 +1,7 @@
 #include "screen_frame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "theme.h"
 
@@ -11,12 +12,42 @@ float screen_text_px(WindowSize window) {
                       40.0f);
 }
 
+namespace {
+
+// SDL's software renderer fills a triangle with per-vertex colours in fixed
+// point that overflows for large triangles: one window-sized pair of them
+// crashes it at 3840x2160. So the backdrop's top-to-bottom gradient is drawn
+// as bands small enough that no triangle comes near that.
+constexpr float kMaxBandPixels = 1 << 20;
+
+ImU32 mix(const ImVec4& top, const ImVec4& bottom, float at) {
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(top.x + (bottom.x - top.x) * at, top.y + (bottom.y - top.y) * at,
+               top.z + (bottom.z - top.z) * at, top.w + (bottom.w - top.w) * at));
+}
+
+void draw_backdrop(const ImGuiViewport& viewport) {
+    const ImVec4 top = ImGui::ColorConvertU32ToFloat4(theme::screen_top);
+    const ImVec4 bottom = ImGui::ColorConvertU32ToFloat4(theme::screen_bottom);
+    const float width = std::max(viewport.Size.x, 1.0f);
+    const float height = viewport.Size.y;
+    const float band = std::max(1.0f, std::floor(kMaxBandPixels / width));
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    for (float y = 0; y < height; y += band) {
+        const float next = std::min(y + band, height);
+        const ImU32 upper = mix(top, bottom, y / height);
+        const ImU32 lower = mix(top, bottom, next / height);
+        list->AddRectFilledMultiColor(ImVec2(viewport.Pos.x, viewport.Pos.y + y),
+                                      ImVec2(viewport.Pos.x + width, viewport.Pos.y + next), upper,
+                                      upper, lower, lower);
+    }
+}
+
+}  // namespace
+
 void begin_screen(const char* id, WindowSize window, const Fonts& fonts) {
     ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::GetBackgroundDrawList()->AddRectFilledMultiColor(
-        viewport->Pos,
-        ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y),
-        theme::screen_top, theme::screen_top, theme::screen_bottom, theme::screen_bottom);
+    draw_backdrop(*viewport);
     float px = screen_text_px(window);
     float width = std::min(viewport->Size.x * 0.86f, px * 26.0f);
     ImGui::SetNextWindowPos(

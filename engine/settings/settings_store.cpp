@@ -1,14 +1,18 @@
 #include "settings/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <set>
 
 namespace vellmora {
 namespace {
@@ -88,23 +92,25 @@ std::string quote(std::string_view v) {
     return out;
 }
 
-struct Setting {
-    std::string key;
-    std::string value;
+// A line is a setting when it has an '=' with a non-blank key before it and
+// is not a comment. Both parts point into the line.
+struct SettingText {
+    std::string_view key;
+    std::string_view raw_value;
+    std::string value() const {
+        std::optional<std::string> unquoted = unquote(raw_value);
+        return unquoted ? std::move(*unquoted) : std::string(raw_value);
+    }
 };
 
-// A line is a setting when it has an '=' with a non-blank key before it and
-// is not a comment.
-std::optional<Setting> parse_line(std::string_view line) {
+std::optional<SettingText> parse_line(std::string_view line) {
     const std::string_view content = trim(line);
     if (content.empty() || content.front() == '#') return std::nullopt;
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     const std::string_view key = trim(line.substr(0, eq));
     if (key.empty()) return std::nullopt;
-    const std::string_view raw = trim(line.substr(eq + 1));
-    std::optional<std::string> value = unquote(raw);
-    return Setting{std::string(key), value ? std::move(*value) : std::string(raw)};
+    return SettingText{key, trim(line.substr(eq + 1))};
 }
 
 std::string format_line(std::string_view key, std::string_view value) {
@@ -132,10 +138,6 @@ std::string directory_of(const std::string& path) {
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 class Fd {
 public:
@@ -186,6 +188,65 @@ bool write_all(int fd, std::string_view data) {
     return true;
 }
 
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// The lines are 32-bit spans of the text.
+constexpr std::size_t max_file_size = std::numeric_limits<std::uint32_t>::max();
+
+// The whole file, read in one go; a missing file reads as the empty text.
+struct FileRead {
+    std::string text;
+    int error = 0;                 // errno of the step that failed
+    const char* failed = nullptr;  // "open" or "read"
+};
+
+FileRead read_whole_file(const std::string& path) {
+    FileRead read;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int err = errno;
+        if (err != ENOENT) read = FileRead{{}, err, "open"};
+        return read;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (static_cast<std::uintmax_t>(st.st_size) >= max_file_size)
+            return FileRead{{}, EFBIG, "read"};
+        read.text.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return FileRead{{}, errno, "read"};
+        }
+        read.text.append(buffer, static_cast<std::size_t>(got));
+        if (read.text.size() >= max_file_size) return FileRead{{}, EFBIG, "read"};
+    }
+    return read;
+}
+
+// An exclusive advisory lock on the file's folder, held from reading the file
+// to renaming the new one over it. The folder and not the file: the rename
+// replaces the file, and a lock on the old one would guard nothing.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& dir)
+        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        // Advisory only: a folder that does not open is saved into unlocked,
+        // and the steps that follow report what is wrong with it.
+        if (fd_.get() < 0) return;
+        while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    int fd() const { return fd_.get(); }
+
+private:
+    Fd fd_;
+};
+
 }  // namespace
 
 bool reads_as_yes(std::string_view text) {
@@ -206,7 +267,10 @@ bool SettingsStore::get_bool(std::string_view key, bool fallback) const {
 }
 
 void SettingsStore::set(std::string_view key, std::string_view value) {
+    const auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
     values_.insert_or_assign(std::string(key), std::string(value));
+    changes_.insert_or_assign(std::string(key), std::string(value));
 }
 
 void SettingsStore::set_bool(std::string_view key, bool value) {
@@ -215,82 +279,105 @@ void SettingsStore::set_bool(std::string_view key, bool value) {
 
 void SettingsStore::remove(std::string_view key) {
     const auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    changes_.insert_or_assign(std::string(key), std::nullopt);
 }
 
 std::map<std::string, std::string> SettingsStore::all() const {
     return {values_.begin(), values_.end()};
 }
 
+std::string_view SettingsStore::line_text(const Line& line) const {
+    return std::string_view(text_).substr(line.begin, line.size);
+}
+
+std::string_view SettingsStore::line_key(const Line& line) const {
+    return std::string_view(text_).substr(line.key_begin, line.key_size);
+}
+
 std::optional<std::string> SettingsStore::load(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        const int err = errno;
-        if (err == ENOENT) {
-            lines_.clear();
-            values_.clear();
-            return std::nullopt;
-        }
-        return "Could not open the settings file " + path + ": " + error_text(err);
+    FileRead read = read_whole_file(path);
+    if (read.failed) {
+        return std::string("Could not ") + read.failed + " the settings file " + path + ": " +
+               error_text(read.error);
     }
-    std::string text;
-    char buffer[16 * 1024];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-    if (std::ferror(file.get())) {
-        const int err = errno;
-        return "Could not read the settings file " + path + ": " + error_text(err);
-    }
-
-    std::string_view rest = text;
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (rest.starts_with(bom)) rest.remove_prefix(bom.size());
-
-    std::vector<Line> lines;
-    std::map<std::string, std::string, std::less<>> values;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        std::optional<Setting> setting = parse_line(line);
-        if (setting) {
-            lines.push_back(Line{std::string(line), setting->key});
-            values.insert_or_assign(std::move(setting->key), std::move(setting->value));
-        } else {
-            lines.push_back(Line{std::string(line), std::nullopt});
-        }
-    }
-    lines_ = std::move(lines);
-    values_ = std::move(values);
+    take(std::move(read.text));
     return std::nullopt;
 }
 
-std::optional<std::string> SettingsStore::save(const std::string& path) const {
-    for (const auto& [key, value] : values_) {
-        if (!key_can_be_written(key)) {
-            return "Could not save the settings file " + path + ": the key \"" + key +
-                   "\" cannot be written to it";
+void SettingsStore::take(std::string file) {
+    // One pass, and the lines keep only spans of the text: a big file costs
+    // little more than its own size.
+    std::vector<Line> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1);
+    std::map<std::string, std::string, std::less<>> values;
+    const std::string_view all = file;
+    const bool bom = all.starts_with(byte_order_mark);
+    std::size_t at = bom ? byte_order_mark.size() : 0;
+    while (at < all.size()) {
+        auto end = all.find('\n', at);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view line = all.substr(at, end - at);
+        Line kept{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(line.size()), 0, 0};
+        if (const std::optional<SettingText> setting = parse_line(line)) {
+            kept.key_begin = static_cast<std::uint32_t>(setting->key.data() - all.data());
+            kept.key_size = static_cast<std::uint32_t>(setting->key.size());
+            std::string value = setting->value();
+            const auto it = values.find(setting->key);
+            if (it != values.end())
+                it->second = std::move(value);
+            else
+                values.emplace(std::string(setting->key), std::move(value));
         }
+        lines.push_back(kept);
+        at = end + 1;
     }
+    text_ = std::move(file);
+    byte_order_mark_ = bom;
+    lines_ = std::move(lines);
+    values_ = std::move(values);
+    changes_.clear();
+}
 
+std::string SettingsStore::file_text() const {
     std::string text;
-    std::map<std::string_view, bool, std::less<>> written;
+    text.reserve(text_.size() + 64);
+    if (byte_order_mark_) text += byte_order_mark;
+    std::set<std::string_view, std::less<>> written;
     for (const Line& line : lines_) {
-        if (!line.key) {
-            text += line.text;
+        const std::string_view own = line_text(line);
+        if (line.key_size == 0) {
+            text += own;
             text += '\n';
             continue;
         }
-        const auto it = values_.find(*line.key);
-        if (it == values_.end() || written[it->first]) continue;  // removed, or a later duplicate
-        written[it->first] = true;
+        const auto it = values_.find(line_key(line));
+        if (it == values_.end() || !written.insert(it->first).second)
+            continue;  // removed, or a later duplicate
         // An unchanged setting keeps its line as the user wrote it.
-        const std::optional<Setting> old = parse_line(line.text);
-        text += old && old->value == it->second ? line.text : format_line(it->first, it->second);
+        const std::optional<SettingText> old = parse_line(own);
+        if (old && old->value() == it->second)
+            text += own;
+        else
+            text += format_line(it->first, it->second);
         text += '\n';
     }
     for (const auto& [key, value] : values_) {  // the map is sorted, so new keys are too
-        if (!written.contains(key)) text += format_line(key, value) + '\n';
+        if (!written.contains(key)) {
+            text += format_line(key, value);
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> SettingsStore::save(const std::string& path) {
+    for (const auto& [key, value] : changes_) {
+        if (value && !key_can_be_written(key)) {
+            return "Could not save the settings file " + path + ": the key \"" + key +
+                   "\" cannot be written to it";
+        }
     }
 
     const std::string dir = directory_of(path);
@@ -303,6 +390,24 @@ std::optional<std::string> SettingsStore::save(const std::string& path) const {
         return "Could not save the settings file " + path + " (" + what + where + tail +
                "): " + error_text(err);
     };
+
+    // From the read to the rename no other saving process may write the file.
+    const FolderLock lock(dir);
+    FileRead read = read_whole_file(path);
+    if (read.failed) {
+        // Writing over a file we cannot read would lose everything it holds.
+        errno = read.error;
+        return fail("reading ", path, " first");
+    }
+    SettingsStore on_disk;
+    on_disk.take(std::move(read.text));
+    for (const auto& [key, value] : changes_) {
+        if (value)
+            on_disk.values_.insert_or_assign(key, *value);
+        else if (const auto it = on_disk.values_.find(key); it != on_disk.values_.end())
+            on_disk.values_.erase(it);
+    }
+    const std::string text = on_disk.file_text();
 
     Fd fd(::mkostemp(temp_name.data(), O_CLOEXEC));
     if (fd.get() < 0) return fail("creating a temporary file in ", dir);
@@ -320,6 +425,7 @@ std::optional<std::string> SettingsStore::save(const std::string& path) const {
         return fail("renaming ", temp.path(), " over it");
     }
     temp.release();
+    changes_.clear();
 
     // Without this the rename itself may not survive a crash. The new file is
     // already in place, so the message must not claim the old one was kept.

@@ -51,7 +51,7 @@ TEST(Browser, AddressReachesOpenerAsOneArgumentUntouched) {
         "https://example.org/sign-up",
         "https://example.org/a b;c&d|e",
         "$(touch /tmp/should-not-exist) `id` \"'\\*",
-        "-not-an-option",
+        "not-an-option-either --help",
     };
     for (const std::string& url : urls) {
         TempDir dir;
@@ -91,6 +91,26 @@ TEST(Browser, AddressWithNulIsRefusedNotCut) {
         open_in_browser(std::string_view("https://a.example/\0https://b.example/", 37));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->find("example"), std::string::npos) << *error;
+}
+
+// The opener takes no end-of-options marker that every version honours, so
+// an address it would read as an option is refused before anything starts.
+TEST(Browser, AddressThatLooksLikeAnOptionIsRefusedWithoutStartingTheOpener) {
+    for (const std::string url : {"--help", "-", "-n https://example.org/", "--"}) {
+        TempDir dir;
+        ScopedEnv browser("VELLMORA_BROWSER", TEST_BROWSER_SCRIPT);
+        ScopedEnv where("BROWSER_LOG", dir.file("args"));
+        const auto error = open_in_browser(url);
+        ASSERT_TRUE(error.has_value()) << url;
+        EXPECT_EQ(*error,
+                  "Could not start the web browser (" + std::string(TEST_BROWSER_SCRIPT) +
+                      "): the address starts with '-', which the opener would take as an option")
+            << url;
+        // Refused before any child was made: there is none to reap.
+        EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << url;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("args"))) << url;
+    }
 }
 
 }  // namespace

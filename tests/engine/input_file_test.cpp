@@ -46,13 +46,11 @@ TEST(InputFile, ReadsWholeFileByteForByte) {
     }
 }
 
-TEST(InputFile, FifoWithoutWriterDoesNotHang) {
+TEST(InputFile, FifoWithoutWriterDoesNotHangAndDoesNotOpen) {
     TempDir dir;
     const std::string path = dir.file("fifo");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    auto file = open_input_file(path);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->read_all(), "");
+    EXPECT_EQ(open_input_file(path), nullptr);
 }
 
 }  // namespace

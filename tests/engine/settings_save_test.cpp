@@ -37,7 +37,7 @@ TEST(SettingsSave, ReadOnlyFolderGivesMessageAndKeepsFile) {
     write_file(path, "old = 1\n");
     // Read-only for everyone, the unprivileged user a root test drops to included.
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    const SettingsStore store = store_with_big_value();
+    SettingsStore store = store_with_big_value();
     const auto error = testing::run_unprivileged([&] { return store.save(path).value_or(""); });
     ::chmod(dir.path().c_str(), 0700);
     ASSERT_TRUE(error.has_value()) << "the save could not run without privileges";

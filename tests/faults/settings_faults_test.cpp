@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,8 +53,15 @@ SettingsStore generation(char mark, std::size_t value_length) {
 std::string text_of(const SettingsStore& store) {
     ScratchDir dir;
     const std::string path = dir.file("settings.conf");
-    if (store.save(path)) std::abort();
+    if (SettingsStore(store).save(path)) std::abort();
     return read_file(path);
+}
+
+// The values a file holds.
+std::map<std::string, std::string> values_in(const std::string& path) {
+    SettingsStore loaded;
+    if (loaded.load(path)) std::abort();
+    return loaded.all();
 }
 
 // A saving child that no failed check can leave running behind the test.
@@ -92,7 +100,7 @@ TEST(SettingsFileKilledMidSave, LeavesTheOldOrTheNewFileEveryTime) {
 
     ScratchDir dir;
     const std::string path = dir.file("settings.conf");
-    ASSERT_EQ(old_version.save(path), std::nullopt);
+    ASSERT_EQ(SettingsStore(old_version).save(path), std::nullopt);
 
     constexpr int rounds = 120;
     for (int round = 0; round < rounds; ++round) {
@@ -103,7 +111,9 @@ TEST(SettingsFileKilledMidSave, LeavesTheOldOrTheNewFileEveryTime) {
         if (child == 0) {
             ::close(ready[0]);
             if (::write(ready[1], "r", 1) != 1) ::_exit(2);
-            for (unsigned i = 0;; ++i) (void)(i % 2 == 0 ? new_version : old_version).save(path);
+            // Copies, so that each save has the whole version to write.
+            for (unsigned i = 0;; ++i)
+                (void)SettingsStore(i % 2 == 0 ? new_version : old_version).save(path);
         }
         SavingChild saving(child);
         ::close(ready[1]);
@@ -205,7 +215,11 @@ TEST_P(SettingsFileRefusedSave, NamesTheFileAndReasonAndKeepsThePreviousFile) {
     ScratchDir dir;
     const auto [path, guarded] = fault.arrange(dir);
     const std::vector<std::string> before = names_in(dir.path());
-    const SettingsStore store = generation('n', 57);
+    SettingsStore store = generation('n', 57);
+    // A later save lays the store's values over what the file holds.
+    auto expected =
+        fs::is_regular_file(path) ? values_in(path) : std::map<std::string, std::string>{};
+    for (const auto& [key, value] : store.all()) expected[key] = value;
 
     const auto error = fault.needs_permissions
                            ? vellmora::testing::run_unprivileged([&store, target = path] {
@@ -218,11 +232,11 @@ TEST_P(SettingsFileRefusedSave, NamesTheFileAndReasonAndKeepsThePreviousFile) {
     EXPECT_EQ(read_file(guarded), previous_text);
     EXPECT_EQ(names_in(dir.path()), before) << "a temporary file was left";
 
-    // The store still holds everything, so the next save once the fault is
-    // gone writes it all.
+    // The store still holds its changes, so the next save once the fault is
+    // gone writes them all.
     fault.lift(dir);
     ASSERT_EQ(store.save(path), std::nullopt);
-    EXPECT_EQ(read_file(path), text_of(store));
+    EXPECT_EQ(values_in(path), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SettingsFileRefusedSave, ::testing::ValuesIn(save_faults()),
@@ -232,7 +246,7 @@ TEST(SettingsFileOnFullDisk, KeepsThePreviousFileAndSavesOnceThereIsRoom) {
     ScratchDir dir;
     const std::string path = dir.file("settings.conf");
     write_file(path, previous_text);
-    const SettingsStore store = generation('n', 57);
+    SettingsStore store = generation('n', 57);
 
     std::optional<std::string> error;
     {
@@ -245,8 +259,155 @@ TEST(SettingsFileOnFullDisk, KeepsThePreviousFileAndSavesOnceThereIsRoom) {
     EXPECT_EQ(read_file(path), previous_text);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"settings.conf"});
 
+    // The changes were not lost with the failed save; the file's own lines
+    // stay around them.
     ASSERT_EQ(store.save(path), std::nullopt);
-    EXPECT_EQ(read_file(path), text_of(store));
+    auto expected = store.all();
+    expected.emplace("enable_waving_water", "true");
+    EXPECT_EQ(values_in(path), expected);
+    EXPECT_TRUE(read_file(path).starts_with("# my settings\n"));
+}
+
+// Two instances on one file: each loads it, changes its own keys and saves,
+// in turn; then the first saves again, as at its exit. Every change either
+// made survives, and a key both changed holds the last save's value.
+struct TwoInstances {
+    const char* name;
+    std::string before;  // the file both load
+    std::function<void(SettingsStore&)> first;
+    std::function<void(SettingsStore&)> second;
+    std::map<std::string, std::string> after;
+};
+
+void PrintTo(const TwoInstances& both, std::ostream* out) { *out << both.name; }
+
+class TwoInstancesOneFile : public ::testing::TestWithParam<TwoInstances> {};
+
+TEST_P(TwoInstancesOneFile, KeepBothInstancesChanges) {
+    const TwoInstances& both = GetParam();
+    ScratchDir dir;
+    const std::string path = dir.file("settings.conf");
+    write_file(path, both.before);
+    SettingsStore first;
+    SettingsStore second;
+    ASSERT_EQ(first.load(path), std::nullopt);
+    ASSERT_EQ(second.load(path), std::nullopt);
+
+    both.first(first);
+    ASSERT_EQ(first.save(path), std::nullopt);
+    both.second(second);
+    ASSERT_EQ(second.save(path), std::nullopt);
+    ASSERT_EQ(first.save(path), std::nullopt);
+
+    EXPECT_EQ(values_in(path), both.after);
+    EXPECT_TRUE(read_file(path).starts_with("# mine\n")) << read_file(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TwoInstancesOneFile,
+    ::testing::Values(TwoInstances{"different_keys_set",
+                                   "# mine\nname = alice\n",
+                                   [](SettingsStore& s) { s.set("fov", "90"); },
+                                   [](SettingsStore& s) { s.set("volume", "3"); },
+                                   {{"name", "alice"}, {"fov", "90"}, {"volume", "3"}}},
+                      TwoInstances{"one_removes_the_other_sets",
+                                   "# mine\nname = alice\nold = 1\n",
+                                   [](SettingsStore& s) { s.remove("old"); },
+                                   [](SettingsStore& s) { s.set("name", "bob"); },
+                                   {{"name", "bob"}}},
+                      TwoInstances{"same_key_last_save_wins",
+                                   "# mine\nname = alice\n",
+                                   [](SettingsStore& s) { s.set("name", "bob"); },
+                                   [](SettingsStore& s) { s.set("name", "carol"); },
+                                   {{"name", "carol"}}},
+                      // The first's change was saved already; its exit save must not
+                      // write it again over the second's.
+                      TwoInstances{"a_saved_change_is_not_written_again",
+                                   "# mine\nname = alice\n",
+                                   [](SettingsStore& s) { s.set("name", "bob"); },
+                                   [](SettingsStore& s) {
+                                       s.set("name", "carol");
+                                       s.set("fov", "90");
+                                   },
+                                   {{"name", "carol"}, {"fov", "90"}}},
+                      TwoInstances{"one_removes_what_the_other_leaves",
+                                   "# mine\nname = alice\nfov = 70\n",
+                                   [](SettingsStore& s) { s.set("fov", "90"); },
+                                   [](SettingsStore& s) { s.remove("name"); },
+                                   {{"fov", "90"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Many processes saving at once: the lock keeps any of them from writing
+// over a file another has changed since it read it.
+TEST(SettingsFileSavedByManyProcessesAtOnce, KeepsEveryProcesssKeys) {
+    ScratchDir dir;
+    const std::string path = dir.file("settings.conf");
+    write_file(path, "# mine\n");
+    constexpr int processes = 8;
+    constexpr int saves = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore store;
+            if (store.load(path)) ::_exit(2);
+            for (int i = 0; i < saves; ++i) {
+                store.set("p" + std::to_string(p) + "_" + std::to_string(i), "v");
+                if (store.save(path)) ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(values_in(path).size(), static_cast<std::size_t>(processes * saves));
+}
+
+// A file the user may not read (left root's after one run with sudo): its
+// store stays empty, and a save must not put that empty store over it.
+TEST(SettingsFileThatCannotBeRead, IsNotSavedOver) {
+    ScratchDir dir;
+    const std::string path = dir.file("settings.conf");
+    write_file(path, previous_text);
+    // Unreadable for the unprivileged user a root test runs as, and for the
+    // owner otherwise; the folder stays writable for both.
+    fs::permissions(path, fs::perms::owner_write);
+    fs::permissions(dir.path(), fs::perms::all);
+    const auto outcome = vellmora::testing::run_unprivileged([&] {
+        SettingsStore store;
+        const auto load_error = store.load(path);
+        store.set("name", "player n");
+        const auto save_error = store.save(path);
+        return std::string(load_error ? "load failed" : "load passed") + "; " +
+               save_error.value_or("saved");
+    });
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->starts_with("load failed; Could not save the settings file " + path))
+        << *outcome;
+    EXPECT_NE(outcome->find("Permission denied"), std::string::npos) << *outcome;
+    EXPECT_EQ(read_file(path), previous_text);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"settings.conf"});
+}
+
+TEST(SettingsFileByteOrderMark, IsKeptOnSaveAndNotAddedToAFileWithoutOne) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& start : {bom, std::string()}) {
+        ScratchDir dir;
+        const std::string path = dir.file("settings.conf");
+        write_file(path, start + "# mine\nname = alice\n");
+        SettingsStore store;
+        ASSERT_EQ(store.load(path), std::nullopt);
+        EXPECT_EQ(store.get("name"), "alice");
+        store.set("fov", "90");
+        ASSERT_EQ(store.save(path), std::nullopt);
+        EXPECT_EQ(read_file(path), start + "# mine\nname = alice\nfov = 90\n");
+    }
 }
 
 }  // namespace

@@ -30,8 +30,6 @@ public:
     // Atomically, creating the file's folder when needed.
     std::optional<std::string> save(const SettingsStore& store) const;
 
-    const std::optional<std::string>& path() const { return path_; }
-
 private:
     struct RunValue {
         std::string value;

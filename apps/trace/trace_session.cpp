@@ -18,7 +18,7 @@ Overloaded(F...) -> Overloaded<F...>;
 
 TraceSession::TraceSession(const TraceOptions& options, const std::string& default_menu,
                            std::ostream& out)
-    : writer_(out), engine_(settings_, record_, options.config, writer_, options.window) {
+    : writer_(out), engine_(options.config, writer_, options.window) {
     settings_.set(menu_setting, default_menu);
     for (const auto& option : options.settings) {
         if (option.value)

@@ -38,12 +38,12 @@ private:
     void reject(int line_number, const char* op, const std::string& error);
 
     TraceWriter writer_;
-    SettingsStore settings_;
-    StartRecord record_;
     // The module outlives the engine so that the handlers, whose code lives
     // in it, are gone before it is unloaded even if a run stops early.
     std::optional<MenuModule> module_;
     TraceEngine engine_;
+    SettingsStore& settings_ = engine_.settings();
+    StartRecord& record_ = engine_.record();
     bool running_ = false;
     bool ended_ = false;
     bool bad_input_ = false;

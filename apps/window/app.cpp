@@ -24,10 +24,10 @@
 #include "log.h"
 #include "menu_module.h"
 #include "notice_screen.h"
+#include "run_settings.h"
 #include "screen_frame.h"
 #include "screenshot.h"
 #include "sdl_handles.h"
-#include "run_settings.h"
 #include "start_record.h"
 #include "window_engine.h"
 
@@ -142,7 +142,7 @@ public:
         : options_(options),
           log_(options.log_file),
           run_settings_(options.settings_file ? options.settings_file : default_settings_path()),
-          engine_(settings_, record_, HostConfig{}, log_),
+          engine_(HostConfig{}, log_),
           view_(log_) {
         for (const auto& [key, value] : options.set_for_run) run_settings_.set_for_run(key, value);
         run_settings_.set_default("main_menu_script", options.default_menu_file);
@@ -179,9 +179,9 @@ private:
     const AppOptions& options_;
     Log log_;
     RunSettings run_settings_;
-    SettingsStore settings_;
-    StartRecord record_;
     WindowEngine engine_;
+    SettingsStore& settings_ = engine_.settings();
+    StartRecord& record_ = engine_.record();
     std::optional<MenuModule> module_;
 
     // Destroyed in reverse: textures and ImGui before the renderer, the

@@ -486,3 +486,4 @@ void load(Engine* running_engine) {
 }  // namespace vellmora_menu
 
 extern "C" void vellmora_menu_start(vellmora::Engine* engine) { vellmora_menu::load(engine); }
+extern "C" const int vellmora_menu_api_version = vellmora::menu_api_version;

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
 
 std::string nested_arrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
@@ -110,4 +110,4 @@ TEST(JsonReader, BigDocumentParses) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

@@ -117,3 +117,4 @@ extern "C" void vellmora_menu_start(vellmora::Engine* e) {
     engine->set_event_handler(on_event);
     engine->log(vellmora::LogLevel::info, "test menu started");
 }
+extern "C" const int vellmora_menu_api_version = vellmora::menu_api_version;

@@ -7,8 +7,8 @@
 
 #include "click_targets.h"
 #include "fonts.h"
-#include "vellmora/menu_api.h"
 #include "start_record.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::window {
 

@@ -1,8 +1,9 @@
 // Values given for one run stay out of the settings file.
+#include "run_settings.h"
+
 #include <gtest/gtest.h>
 
 #include "host_harness.h"
-#include "run_settings.h"
 
 namespace vellmora::window {
 namespace {

@@ -22,7 +22,7 @@
 #include "test_files.h"
 #include "unprivileged.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -250,4 +250,4 @@ TEST(SettingsFileOnFullDisk, KeepsThePreviousFileAndSavesOnceThereIsRoom) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

@@ -6,8 +6,10 @@
 #include "form/form.h"
 #include "printers.h"
 
-namespace vellmora::form {
+namespace vellmora::testing {
 namespace {
+
+using namespace form;
 
 // Builders keep the expected elements in the tables short and readable.
 Element make(ElementType type, std::optional<Rect> rect = Rect{1, 2, 3, 4}) {
@@ -261,4 +263,4 @@ INSTANTIATE_TEST_SUITE_P(Table, OptionsAreKnownFlagsOfTheirElement,
                                            OptionCase{"checkbox[0,0;1,1;n;l;]", false}));
 
 }  // namespace
-}  // namespace vellmora::form
+}  // namespace vellmora::testing

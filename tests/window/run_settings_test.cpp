@@ -5,12 +5,10 @@
 
 #include "host_harness.h"
 
-namespace vellmora::window {
+namespace vellmora::testing {
 namespace {
 
-using testing::read_file;
-using testing::TempDir;
-using testing::write_file;
+using namespace window;
 
 struct RunValueCase {
     std::string name;
@@ -81,4 +79,4 @@ TEST(DefaultSettingsPath, FollowsXdgConfigHomeThenHome) {
 }
 
 }  // namespace
-}  // namespace vellmora::window
+}  // namespace vellmora::testing

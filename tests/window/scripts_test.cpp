@@ -5,8 +5,10 @@
 #include "event_script.h"
 #include "input_script.h"
 
-namespace vellmora::window {
+namespace vellmora::testing {
 namespace {
+
+using namespace window;
 
 struct InputLineCase {
     std::string name;
@@ -89,4 +91,4 @@ TEST(EventScriptLines, BadLinesAreReportedAndSkipped) {
 }
 
 }  // namespace
-}  // namespace vellmora::window
+}  // namespace vellmora::testing

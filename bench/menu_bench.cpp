@@ -1,79 +1,112 @@
-// What the menu costs on the sample build: a whole start (world.json read
-// from disk through the engine's own file reading and JSON reader), one press
-// per screen that redraws it, the two ends of a login, and the page address
-// check. The host draws nothing; it keeps the last form text, as a real host
-// must, which also keeps the work from being optimised away.
+// What the menu costs on the sample build: a whole start as the hosts make
+// it (the menu file opened, started, its handlers dropped and the module let
+// go, world.json read from disk through the engine's own file reading and
+// JSON reader), one press per screen that redraws it, the two ends of a
+// login, and the page address check. The host is the tests' engine double
+// reading real files; it keeps every form text it is shown, as a real host
+// keeps the last, which also keeps the work from being optimised away.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <variant>
 
-#include "basic_engine.h"
+#include "fake_engine.h"
 #include "form/form.h"
 #include "init.h"
+#include "menu_module.h"
 
 namespace {
 
 using vellmora::Fields;
 using vellmora::Submission;
+using vellmora::testing::FakeEngine;
 
-struct HostStorage {
-    vellmora::SettingsStore owned_settings;
-    vellmora::StartRecord owned_record;
+struct Host : FakeEngine {
+    explicit Host(vellmora::WindowSize size = {1280, 720}) {
+        files_on_disk = true;
+        window = size;
+        store.set("main_menu_script", VELLMORA_MENU_FILE);
+    }
+    const std::string& last_form() const { return forms.back(); }
 };
 
-class SilentHost : private HostStorage, public vellmora::BasicEngine {
-public:
-    explicit SilentHost(vellmora::WindowSize window = {1280, 720})
-        : BasicEngine(owned_settings, owned_record, vellmora::HostConfig{}), window_(window) {
-        owned_settings.set("main_menu_script", VELLMORA_MENU_DIR "/init.so");
-    }
+// One start as a host makes it; false when the menu did not run.
+bool host_start(Host& host) {
+    host.begin_start();
+    auto opened = vellmora::MenuModule::open(host.store.get("main_menu_script"));
+    auto* module = std::get_if<vellmora::MenuModule>(&opened);
+    if (!module) return false;
+    module->start(host);
+    // Handlers first: their code is in the module.
+    host.drop_handlers();
+    return true;
+}
 
-    void start() {
-        begin_start();
-        vellmora_menu_start(this);
-    }
-
-    bool window_info_offered() override { return true; }
-    std::optional<vellmora::WindowInfo> window_info() override {
-        return vellmora::WindowInfo{window_};
-    }
-    void log(vellmora::LogLevel, std::string_view) override {}
-    void open_url(const vellmora::JsonValue&) override {}
-    void set_clouds(bool) override {}
-    bool set_background(std::string_view, std::string_view) override { return true; }
-    void set_caption(std::string_view) override {}
-    void show_form(std::string_view form) override { last_form_.assign(form); }
-
-    const std::string& last_form() const { return last_form_; }
-
-private:
-    vellmora::WindowSize window_;
-    std::string last_form_;
-};
-
-void BM_WholeLoad(benchmark::State& state) {
-    SilentHost host;
+// The baseline: one start of the menu linked into the benchmark, which no
+// host makes, so the figures below read as multiples of the menu's own work.
+void BM_LinkedStart(benchmark::State& state) {
+    Host host;
     for (auto _ : state) {
-        host.start();
+        host.start_menu();
         benchmark::DoNotOptimize(host.last_form().data());
+        host.forget_calls();
+    }
+}
+BENCHMARK(BM_LinkedStart);
+
+// The file is unchanged between starts, so it stays loaded.
+void BM_WholeLoad(benchmark::State& state) {
+    Host host;
+    for (auto _ : state) {
+        if (!host_start(host)) state.SkipWithError("the menu file did not run");
+        benchmark::DoNotOptimize(host.last_form().data());
+        host.forget_calls();
     }
 }
 BENCHMARK(BM_WholeLoad);
+
+// Two copies of the sample build's menu folder, started in turn: every start
+// loads its file anew, as it would if the file had changed since the last.
+void BM_WholeLoadFileChanged(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path scratch = fs::temp_directory_path() / "vellmora-bench-menus";
+    const fs::path built = fs::path(VELLMORA_MENU_FILE).parent_path();
+    const std::string menus[] = {(scratch / "a" / "init.so").string(),
+                                 (scratch / "b" / "init.so").string()};
+    for (const char* copy : {"a", "b"}) {
+        fs::create_directories(scratch / copy);
+        for (const char* file : {"init.so", "world.json", "icon.png", "background.png"})
+            fs::copy_file(built / file, scratch / copy / file,
+                          fs::copy_options::overwrite_existing);
+    }
+    Host host;
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        host.store.set("main_menu_script", menus[turn++ % 2]);
+        if (!host_start(host)) state.SkipWithError("the menu file did not run");
+        benchmark::DoNotOptimize(host.last_form().data());
+        host.forget_calls();
+    }
+    fs::remove_all(scratch);
+}
+BENCHMARK(BM_WholeLoadFileChanged);
 
 // One press, handled and its screen rebuilt, on a menu started once.
 enum class Pending { nothing, error, reconnect };
 
 void press_repeatedly(benchmark::State& state, vellmora::WindowSize window, Pending pending,
                       const Submission& press) {
-    SilentHost host(window);
-    host.start();
+    Host host(window);
+    host.start_menu();
     if (pending != Pending::nothing)
-        host.record().error_message = "Server closed the connection; try again.";
-    host.record().reconnect_request = pending == Pending::reconnect;
+        host.start_record.error_message = "Server closed the connection; try again.";
+    host.start_record.reconnect_request = pending == Pending::reconnect;
     for (auto _ : state) {
         host.submit(press);
-        benchmark::DoNotOptimize(host.last_form().data());
+        benchmark::DoNotOptimize(host.forms.empty() ? nullptr : host.last_form().data());
+        host.forget_calls();
     }
 }
 
@@ -104,8 +137,8 @@ BENCHMARK_CAPTURE(press_repeatedly, LoginStarted, landscape, Pending::nothing,
 
 // What a host adds to every redraw: reading the form text back.
 void BM_ParseMainScreen(benchmark::State& state) {
-    SilentHost host;
-    host.start();
+    Host host;
+    host.start_menu();
     const std::string form = host.last_form();
     for (auto _ : state) benchmark::DoNotOptimize(vellmora::form::parse(form));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * form.size()));

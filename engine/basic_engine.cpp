@@ -8,8 +8,7 @@
 
 namespace vellmora {
 
-BasicEngine::BasicEngine(SettingsStore& settings, StartRecord& record, HostConfig config)
-    : settings_(settings), record_(record), config_(std::move(config)) {}
+BasicEngine::BasicEngine(HostConfig config) : config_(std::move(config)) {}
 
 std::optional<std::string> BasicEngine::setting_get(std::string_view key) {
     return settings_.get(key);

@@ -1,6 +1,8 @@
 // The engine's side of the boundary that both hosts share: the settings
 // store, the start record, files, JSON, form escaping and the handlers the
-// menu installs. A host derives from it and supplies what it shows.
+// menu installs. A host derives from it and supplies what it shows. The
+// store and the record are the engine's own and outlive every start of the
+// menu.
 #pragma once
 
 #include <optional>
@@ -19,7 +21,7 @@ struct HostConfig {
 
 class BasicEngine : public Engine {
 public:
-    BasicEngine(SettingsStore& settings, StartRecord& record, HostConfig config);
+    explicit BasicEngine(HostConfig config = {});
 
     std::optional<std::string> setting_get(std::string_view key) override;
     bool setting_get_bool(std::string_view key, bool fallback) override;
@@ -67,12 +69,13 @@ public:
     void begin_start();
 
     SettingsStore& settings() { return settings_; }
+    const SettingsStore& settings() const { return settings_; }
     StartRecord& record() { return record_; }
-    const HostConfig& config() const { return config_; }
+    const StartRecord& record() const { return record_; }
 
 private:
-    SettingsStore& settings_;
-    StartRecord& record_;
+    SettingsStore settings_;
+    StartRecord record_;
     HostConfig config_;
     ButtonHandler button_handler_;
     EventHandler event_handler_;

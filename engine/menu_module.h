@@ -10,8 +10,16 @@
 
 namespace vellmora {
 
-// The loaded menu file. Unloaded when destroyed; drop every handler the menu
+class LoadedLibrary;
+
+// The loaded menu file. Let go when destroyed; drop every handler the menu
 // installed before that.
+//
+// The last file opened stays loaded after its MenuModule goes, for as long as
+// the file on disk is unchanged (same device, inode, size and time of change):
+// the hosts open the menu at every start, and loading it anew each time would
+// cost several times what the start itself does. Each start is still a fresh
+// start of the menu, whose load sets all of its state.
 class MenuModule {
 public:
     ~MenuModule();
@@ -30,12 +38,16 @@ public:
 
     // The engine's start-up rule: the menu runs only when `setting` (the
     // value of "main_menu_script") is set, not empty and names a file that
-    // opens for reading and holds the menu's entry point.
+    // opens for reading and holds the menu's entry point, built for this
+    // engine's boundary version.
     static std::variant<MenuModule, Failure> open(const std::optional<std::string>& setting);
 
 private:
-    MenuModule(void* handle, void (*entry)(Engine*));
-    void* handle_ = nullptr;
+    MenuModule(std::shared_ptr<const LoadedLibrary> library, void (*entry)(Engine*));
+    // The entry point and the version, looked up in a loaded file.
+    static std::variant<MenuModule, Failure> from_library(
+        std::shared_ptr<const LoadedLibrary> library, const std::string& path);
+    std::shared_ptr<const LoadedLibrary> library_;
     void (*entry_)(Engine*) = nullptr;
 };
 

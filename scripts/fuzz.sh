@@ -19,7 +19,7 @@ fuzzers=("$@")
 [[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(fuzz_world_json fuzz_page_address fuzz_form_roundtrip)
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 
-cmake --preset fuzz -B "$build" >/dev/null
+cmake --preset fuzz -B "$build" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" --target "${fuzzers[@]}"
 
 failed=0

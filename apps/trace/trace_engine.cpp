@@ -11,9 +11,8 @@ std::string text(std::string_view view) { return std::string(view); }
 
 }  // namespace
 
-TraceEngine::TraceEngine(SettingsStore& settings, StartRecord& record, HostConfig config,
-                         TraceWriter& writer, WindowOffer window)
-    : BasicEngine(settings, record, std::move(config)), writer_(writer), window_(window) {}
+TraceEngine::TraceEngine(HostConfig config, TraceWriter& writer, WindowOffer window)
+    : BasicEngine(std::move(config)), writer_(writer), window_(window) {}
 
 void TraceEngine::setting_set(std::string_view key, std::string_view value) {
     writer_.write("setting_set", {{"key", text(key)}, {"value", text(value)}});

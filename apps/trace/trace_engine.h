@@ -10,8 +10,7 @@ namespace vellmora::trace {
 
 class TraceEngine : public BasicEngine {
 public:
-    TraceEngine(SettingsStore& settings, StartRecord& record, HostConfig config,
-                TraceWriter& writer, WindowOffer window);
+    TraceEngine(HostConfig config, TraceWriter& writer, WindowOffer window);
 
     void set_window(const WindowOffer& window) { window_ = window; }
 

@@ -19,7 +19,7 @@ Overloaded(F...) -> Overloaded<F...>;
 TraceSession::TraceSession(const TraceOptions& options, const std::string& default_menu,
                            std::ostream& out)
     : writer_(out),
-      engine_(settings_, record_, options.config, writer_, options.window),
+      engine_(options.config, writer_, options.window),
       round_(engine_, settings_, record_, *this) {
     settings_.set(menu_setting, default_menu);
     for (const auto& option : options.settings) {

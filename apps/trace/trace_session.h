@@ -41,9 +41,10 @@ private:
     void reject(std::uint64_t line_number, const char* op, const std::string& error);
 
     TraceWriter writer_;
-    SettingsStore settings_;
-    StartRecord record_;
     TraceEngine engine_;
+    SettingsStore& settings_ = engine_.settings();
+    StartRecord& record_ = engine_.record();
+    // Goes before the engine: the running menu's handlers point into it.
     Round round_;
     bool ended_ = false;
     bool bad_input_ = false;

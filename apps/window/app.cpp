@@ -85,7 +85,7 @@ public:
         : options_(options),
           log_(options.log_file),
           run_settings_(options.settings_file ? options.settings_file : default_settings_path()),
-          engine_(settings_, record_, HostConfig{}, log_),
+          engine_(HostConfig{}, log_),
           round_(engine_, settings_, record_, *this),
           view_(log_),
           input_(log_) {
@@ -127,9 +127,10 @@ private:
     const AppOptions& options_;
     Log log_;
     RunSettings run_settings_;
-    SettingsStore settings_;
-    StartRecord record_;
     WindowEngine engine_;
+    SettingsStore& settings_ = engine_.settings();
+    StartRecord& record_ = engine_.record();
+    // Goes before the engine: the running menu's handlers point into it.
     Round round_;
 
     // Textures and ImGui's fonts go before the context that made them.

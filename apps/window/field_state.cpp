@@ -63,10 +63,6 @@ Fields FieldState::fields() const {
     return fields;
 }
 
-void FieldState::wipe_secrets() {
-    for (auto& [name, secret] : secrets_) secret.wipe();
-}
-
 void FieldState::clear() {
     texts_.clear();
     secrets_.clear();

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "form/form.h"
-#include "vellmora/menu_api.h"
 #include "secret_buffer.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::window {
 
@@ -32,7 +32,6 @@ public:
     // Every text and password field's current text, as a submission carries it.
     Fields fields() const;
 
-    void wipe_secrets();
     void clear();
 
 private:

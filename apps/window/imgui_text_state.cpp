@@ -5,6 +5,12 @@
 
 #include <cstring>
 
+// ImGuiInputTextState is ImGui's private type: its members (which buffers
+// hold the text, the undo state inside Stb) change between releases without
+// notice. What follows was written against 1.86; look again before moving on.
+static_assert(IMGUI_VERSION_NUM == 18600,
+              "the text-edit wipe was written for Dear ImGui 1.86's private text-edit state");
+
 namespace vellmora::window {
 namespace {
 

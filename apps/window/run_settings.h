@@ -33,8 +33,6 @@ public:
     // written, and the first save says so; the later ones say nothing.
     std::optional<std::string> save(SettingsStore& store);
 
-    const std::optional<std::string>& path() const { return path_; }
-
 private:
     std::optional<std::string> path_;
     std::map<std::string, std::string> for_run_;

@@ -7,9 +7,8 @@
 
 namespace vellmora::window {
 
-WindowEngine::WindowEngine(SettingsStore& settings, StartRecord& record, HostConfig config,
-                           Log& log)
-    : BasicEngine(settings, record, std::move(config)), log_(log) {}
+WindowEngine::WindowEngine(HostConfig config, Log& log)
+    : BasicEngine(std::move(config)), log_(log) {}
 
 std::optional<WindowInfo> WindowEngine::window_info() { return WindowInfo{window_size_}; }
 

@@ -24,7 +24,7 @@ struct MenuScene {
 
 class WindowEngine : public BasicEngine {
 public:
-    WindowEngine(SettingsStore& settings, StartRecord& record, HostConfig config, Log& log);
+    WindowEngine(HostConfig config, Log& log);
 
     bool window_info_offered() override { return true; }
     std::optional<WindowInfo> window_info() override;

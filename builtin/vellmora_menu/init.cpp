@@ -10,12 +10,13 @@
 // Index:
 //   [STATE]        the menu's state for one start
 //   [CONFIG]       world.json and reading its keys
-//   [PAGES]        the page address check and the page opener
+//   [PAGES]        the parts of the page address check, and the page opener
 //   [MAIN]         the Main screen in its two layouts
 //   [MESSAGES]     the message screens and the About text
 //   [LOOK]         Enhanced look and the Settings screen
 //   [LOGIN]        login and reconnect
 //   [DISPATCH]     the screen choice and the two handlers
+//   [PAGES]        the page address check itself, outside the private namespace
 //   [LOAD]         the entry point
 
 #include "init.h"
@@ -545,3 +546,4 @@ void load(Engine* running_engine) {
 }  // namespace vellmora_menu
 
 extern "C" void vellmora_menu_start(vellmora::Engine* engine) { vellmora_menu::load(engine); }
+extern "C" const int vellmora_menu_api_version = vellmora::menu_api_version;

@@ -9,13 +9,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "temp_dir.h"
+#include "test_files.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
-
-using test::read_file;
-using test::TempDir;
 
 // Sets an environment variable for one test.
 class ScopedEnv {
@@ -114,4 +111,4 @@ TEST(Browser, AddressThatLooksLikeAnOptionIsRefusedWithoutStartingTheOpener) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "temp_dir.h"
+#include "test_files.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
-
-using test::TempDir;
-using test::write_file;
 
 TEST(InputFile, MissingFileDoesNotOpen) {
     TempDir dir;
@@ -54,4 +51,4 @@ TEST(InputFile, FifoWithoutWriterDoesNotHangAndDoesNotOpen) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

@@ -9,7 +9,7 @@
 
 #include "json_writer.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
 
 std::string nested_arrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
@@ -163,4 +163,4 @@ TEST(JsonReader, BigDocumentParses) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

@@ -5,14 +5,11 @@
 
 #include <filesystem>
 
-#include "fake_host.h"
-#include "temp_dir.h"
+#include "fake_engine.h"
+#include "test_files.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
-
-using test::TempDir;
-using test::write_file;
 
 MenuModule::Failure failure_for(const std::optional<std::string>& setting) {
     auto result = MenuModule::open(setting);
@@ -51,17 +48,52 @@ TEST(MenuModule, FilesThatAreNotMenusAreLogged) {
 }
 
 TEST(MenuModule, StartCallsEntryPointEachTime) {
-    SettingsStore settings;
-    StartRecord record;
-    test::FakeHost host(settings, record);
+    FakeEngine host;
     auto result = MenuModule::open(std::string(TEST_MENU_MODULE));
     ASSERT_TRUE(std::holds_alternative<MenuModule>(result));
     MenuModule moved = std::move(std::get<MenuModule>(result));
     moved.start(host);
-    EXPECT_EQ(settings.get("test_menu_started"), "yes");
-    settings.remove("test_menu_started");
+    EXPECT_EQ(host.store.get("test_menu_started"), "yes");
+    host.store.remove("test_menu_started");
     moved.start(host);
-    EXPECT_EQ(settings.get("test_menu_started"), "yes");
+    EXPECT_EQ(host.store.get("test_menu_started"), "yes");
+}
+
+TEST(MenuModule, ModuleBuiltForAnotherBoundaryVersionIsRefused) {
+    const std::string path = TEST_OTHER_VERSION_MODULE;
+    const auto failure = failure_for(path);
+    const std::string built = std::to_string(menu_api_version + 1);
+    const std::string ours = std::to_string(menu_api_version);
+    EXPECT_EQ(failure.reason,
+              "the menu file was built for boundary version " + built + ", not " + ours);
+    EXPECT_EQ(failure.log, "Could not run the menu file " + path +
+                               ": it was built for boundary version " + built +
+                               " and this engine runs version " + ours);
+}
+
+// The last file stays loaded across starts; a file replaced on disk must be
+// loaded anew, not served from what is still in memory.
+TEST(MenuModule, FileChangedOnDiskIsLoadedAnew) {
+    TempDir dir;
+    const std::string path = dir.file("menu.so");
+    const auto replace_with = [&](const char* module) {
+        std::filesystem::copy_file(module, dir.file("next.so"));
+        std::filesystem::rename(dir.file("next.so"), path);
+    };
+    replace_with(TEST_MENU_MODULE);
+    FakeEngine host;
+    for (int round = 0; round < 2; ++round) {
+        auto opened = MenuModule::open(path);
+        ASSERT_TRUE(std::holds_alternative<MenuModule>(opened)) << "round " << round;
+        std::get<MenuModule>(opened).start(host);
+    }
+    EXPECT_EQ(host.store.get("test_menu_started"), "yes");
+
+    replace_with(TEST_OTHER_VERSION_MODULE);
+    EXPECT_NE(failure_for(path).reason.find("boundary version"), std::string::npos);
+
+    replace_with(TEST_MENU_MODULE);
+    EXPECT_TRUE(std::holds_alternative<MenuModule>(MenuModule::open(path)));
 }
 
 // A bare name must mean the file in the working folder: the loader would
@@ -76,4 +108,4 @@ TEST(MenuModule, BareNameLoadsFromWorkingFolder) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

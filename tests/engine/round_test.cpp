@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_host.h"
+#include "fake_engine.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
 
 class RecordingHost : public RoundHost {
@@ -26,9 +26,9 @@ protected:
     RoundTest() { settings_.set("main_menu_script", TEST_ROUND_MENU); }
     Submission asking(const std::string& action) { return {{{"do", action}}, std::nullopt, false}; }
 
-    SettingsStore settings_;
-    StartRecord record_;
-    test::FakeHost engine_{settings_, record_};
+    FakeEngine engine_;
+    SettingsStore& settings_ = engine_.store;
+    StartRecord& record_ = engine_.start_record;
     RecordingHost host_;
     Round round_{engine_, settings_, record_, host_};
 };
@@ -84,4 +84,4 @@ TEST_F(RoundTest, AMenuThatCannotRunIsTheHostsToReport) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

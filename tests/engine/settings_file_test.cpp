@@ -6,14 +6,10 @@
 #include <string>
 
 #include "settings/settings_store.h"
-#include "temp_dir.h"
+#include "test_files.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
-
-using test::read_file;
-using test::TempDir;
-using test::write_file;
 
 struct ReadCase {
     const char* name;
@@ -206,4 +202,4 @@ TEST(SettingsStore, BoolReadsUseFallbackOnlyWhenUnset) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

@@ -1,7 +1,6 @@
 // A failed save leaves the previous file as it was and no temporary file.
+// The read-only folder and the full disk are in tests/faults.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,15 +8,10 @@
 #include <string>
 
 #include "settings/settings_store.h"
-#include "temp_dir.h"
-#include "unprivileged.h"
+#include "test_files.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
-
-using test::read_file;
-using test::TempDir;
-using test::write_file;
 
 int entries_in(const std::filesystem::path& dir) {
     int n = 0;
@@ -31,21 +25,6 @@ SettingsStore store_with_big_value() {
     return store;
 }
 
-TEST(SettingsSave, ReadOnlyFolderGivesMessageAndKeepsFile) {
-    TempDir dir;
-    const std::string path = dir.file("settings.txt");
-    write_file(path, "old = 1\n");
-    // Read-only for everyone, the unprivileged user a root test drops to included.
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    SettingsStore store = store_with_big_value();
-    const auto error = testing::run_unprivileged([&] { return store.save(path).value_or(""); });
-    ::chmod(dir.path().c_str(), 0700);
-    ASSERT_TRUE(error.has_value()) << "the save could not run without privileges";
-    EXPECT_NE(error->find(path), std::string::npos) << *error;
-    EXPECT_NE(error->find("Permission denied"), std::string::npos) << *error;
-    EXPECT_EQ(read_file(path), "old = 1\n");
-}
-
 TEST(SettingsSave, MissingFolderGivesMessage) {
     TempDir dir;
     const std::string path = dir.file("no-such-folder/settings.txt");
@@ -53,30 +32,6 @@ TEST(SettingsSave, MissingFolderGivesMessage) {
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find(path), std::string::npos) << *error;
     EXPECT_NE(error->find("No such file or directory"), std::string::npos) << *error;
-}
-
-// The file size limit makes the write of the temporary file fail half way,
-// as a full disk would.
-TEST(SettingsSave, WriteFailureKeepsFileAndRemovesTemporary) {
-    TempDir dir;
-    const std::string path = dir.file("settings.txt");
-    write_file(path, "old = 1\n");
-
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto error = store_with_big_value().save(path);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, old_handler);
-
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find(path), std::string::npos) << *error;
-    EXPECT_NE(error->find("File too large"), std::string::npos) << *error;
-    EXPECT_EQ(read_file(path), "old = 1\n");
-    EXPECT_EQ(entries_in(dir.path()), 1);
 }
 
 // A folder in the target's place makes the final rename fail after the
@@ -122,4 +77,4 @@ TEST(SettingsSave, RelativePathSavesInWorkingFolder) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

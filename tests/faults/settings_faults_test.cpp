@@ -23,7 +23,7 @@
 #include "test_files.h"
 #include "unprivileged.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -411,4 +411,4 @@ TEST(SettingsFileByteOrderMark, IsKeptOnSaveAndNotAddedToAFileWithoutOne) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

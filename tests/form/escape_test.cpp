@@ -4,8 +4,10 @@
 
 #include "form/form.h"
 
-namespace vellmora::form {
+namespace vellmora::testing {
 namespace {
+
+using namespace form;
 
 using namespace std::string_literals;
 
@@ -34,4 +36,4 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"\xff\xfe;"s, "\xff\xfe\\;"s}));
 
 }  // namespace
-}  // namespace vellmora::form
+}  // namespace vellmora::testing

@@ -9,8 +9,10 @@
 #include "form/form.h"
 #include "printers.h"
 
-namespace vellmora::form {
+namespace vellmora::testing {
 namespace {
+
+using namespace form;
 
 using namespace std::string_literals;
 
@@ -169,4 +171,4 @@ TEST(HostileInput, ManyValidElementsAreAllRead) {
 }
 
 }  // namespace
-}  // namespace vellmora::form
+}  // namespace vellmora::testing

@@ -6,8 +6,10 @@
 #include "form/form.h"
 #include "printers.h"
 
-namespace vellmora::form {
+namespace vellmora::testing {
 namespace {
+
+using namespace form;
 
 // Builders keep the expected elements in the tables short and readable.
 Element make(ElementType type, std::optional<Rect> rect = Rect{1, 2, 3, 4}) {
@@ -260,28 +262,5 @@ INSTANTIATE_TEST_SUITE_P(Table, OptionsAreKnownFlagsOfTheirElement,
                                            OptionCase{"checkbox[0,0;1,1;n;l;1]", false},
                                            OptionCase{"checkbox[0,0;1,1;n;l;]", false}));
 
-struct TypeNameCase {
-    ElementType type;
-    std::string name;
-};
-
-class TypeNamesAreTheElementNames : public ::testing::TestWithParam<TypeNameCase> {};
-
-TEST_P(TypeNamesAreTheElementNames, UsedInTheTraceOutput) {
-    EXPECT_EQ(type_name(GetParam().type), GetParam().name);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, TypeNamesAreTheElementNames,
-                         ::testing::Values(TypeNameCase{ElementType::tint, "tint"},
-                                           TypeNameCase{ElementType::image, "image"},
-                                           TypeNameCase{ElementType::rich_text, "rich_text"},
-                                           TypeNameCase{ElementType::label, "label"},
-                                           TypeNameCase{ElementType::field, "field"},
-                                           TypeNameCase{ElementType::password, "password"},
-                                           TypeNameCase{ElementType::button, "button"},
-                                           TypeNameCase{ElementType::text_box, "text_box"},
-                                           TypeNameCase{ElementType::checkbox, "checkbox"},
-                                           TypeNameCase{ElementType::panel, "panel"}));
-
 }  // namespace
-}  // namespace vellmora::form
+}  // namespace vellmora::testing

@@ -7,8 +7,10 @@
 
 #include "printers.h"
 
-namespace vellmora::form {
+namespace vellmora::testing {
 namespace {
+
+using namespace form;
 
 using namespace std::string_literals;
 
@@ -138,4 +140,4 @@ TEST(RichTextHostileInput, Ends) {
 }
 
 }  // namespace
-}  // namespace vellmora::form
+}  // namespace vellmora::testing

@@ -9,8 +9,10 @@
 #include "form/form.h"
 #include "printers.h"
 
-namespace vellmora::form {
+namespace vellmora::testing {
 namespace {
+
+using namespace form;
 
 using namespace std::string_literals;
 
@@ -119,4 +121,4 @@ TEST(EscapedFocusNameParsesBackUnchanged, InEveryNastyText) {
 }
 
 }  // namespace
-}  // namespace vellmora::form
+}  // namespace vellmora::testing

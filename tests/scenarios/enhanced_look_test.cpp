@@ -38,8 +38,6 @@ std::vector<std::string> setting_writes(const std::vector<json>& lines) {
             out.push_back(line.at("key").get<std::string>() + "=" + line.at("value").dump());
         else if (op == "setting_remove")
             out.push_back("-" + line.at("key").get<std::string>());
-        else if (op == "setting_save")
-            out.push_back("save");
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "trace_harness.h"
+#include "vellmora/menu_api.h"
 
 namespace vellmora::testing {
 namespace {
@@ -501,6 +502,21 @@ INSTANTIATE_TEST_SUITE_P(
                       NoMenuCase{
                           "not_a_module", {"--set", "main_menu_script={dir}/notes.txt"}, true}),
     case_name<NoMenuCase>);
+
+TEST(NoMenu, ModuleBuiltForAnotherBoundaryVersionIsRefusedWithItsReason) {
+    const std::string module = TRACE_TEST_MENU_OTHER_VERSION;
+    auto run = run_trace({"--set", "main_menu_script=" + module}, "");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(ops(run.lines), (std::vector<std::string>{"log", "no_menu", "end"}))
+        << run.stdout_text;
+    const std::string built = std::to_string(menu_api_version + 1);
+    const std::string ours = std::to_string(menu_api_version);
+    EXPECT_EQ(find(run.lines, "no_menu")["reason"],
+              "the menu file was built for boundary version " + built + ", not " + ours);
+    EXPECT_EQ(run.lines.front()["text"], "Could not run the menu file " + module +
+                                             ": it was built for boundary version " + built +
+                                             " and this engine runs version " + ours);
+}
 
 TEST(NoMenu, AtARestartEndsTheRunThere) {
     auto run = run_test_menu({}, login + "\n" +

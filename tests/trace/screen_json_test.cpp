@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace vellmora::trace {
+namespace vellmora::testing {
 namespace {
 
+using namespace trace;
 using form::Element;
 using form::ElementType;
 
@@ -122,4 +123,4 @@ TEST(Screen, SizeAndForcedFocus) {
 }
 
 }  // namespace
-}  // namespace vellmora::trace
+}  // namespace vellmora::testing

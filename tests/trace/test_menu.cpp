@@ -117,3 +117,9 @@ extern "C" void vellmora_menu_start(vellmora::Engine* e) {
     engine->set_event_handler(on_event);
     engine->log(vellmora::LogLevel::info, "test menu started");
 }
+// Set to another version for the copy that stands for a menu built against
+// another boundary.
+#ifndef TEST_MENU_API_VERSION
+#define TEST_MENU_API_VERSION vellmora::menu_api_version
+#endif
+extern "C" const int vellmora_menu_api_version = TEST_MENU_API_VERSION;

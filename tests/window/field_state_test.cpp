@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace vellmora::window {
+namespace vellmora::testing {
 namespace {
+
+using namespace window;
 
 struct CarryCase {
     std::string name;
@@ -79,4 +81,4 @@ TEST(SecretBufferWipe, OverwritesEveryByte) {
 }
 
 }  // namespace
-}  // namespace vellmora::window
+}  // namespace vellmora::testing

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace vellmora::window {
+namespace vellmora::testing {
 namespace {
+
+using namespace window;
 
 struct PlaceCase {
     std::string name;
@@ -47,4 +49,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace vellmora::window
+}  // namespace vellmora::testing

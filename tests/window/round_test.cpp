@@ -58,12 +58,7 @@ TEST_P(WindowRound, GoesFromLoginThroughTheGameAndBack) {
     // its folder made.
     HostRun run = run_host(
         {"--log", dir.file("host.log"), "--events", dir.file("events.jsonl"), "--size", "1024,768"},
-        {{"DISPLAY", xvfb_->display()},
-         {"XDG_CONFIG_HOME", dir.file("config")},
-         // Xvfb's OpenGL is Mesa's software one anyway; SDL's own software
-         // renderer starts quicker and keeps sanitizer runs clean.
-         {"SDL_RENDER_DRIVER", "software"},
-         {"SDL_FRAMEBUFFER_ACCELERATION", "0"}});
+        {{"DISPLAY", xvfb_->display()}, {"XDG_CONFIG_HOME", dir.file("config")}});
     ASSERT_FALSE(run.timed_out) << run.stderr_text;
     EXPECT_EQ(run.status, 0) << run.stderr_text;
     std::string log = read_file(dir.file("host.log"));

@@ -1,15 +1,14 @@
 // Values given for one run stay out of the settings file.
+#include "run_settings.h"
+
 #include <gtest/gtest.h>
 
 #include "host_harness.h"
-#include "run_settings.h"
 
-namespace vellmora::window {
+namespace vellmora::testing {
 namespace {
 
-using testing::read_file;
-using testing::TempDir;
-using testing::write_file;
+using namespace window;
 
 struct RunValueCase {
     std::string name;
@@ -80,4 +79,4 @@ TEST(DefaultSettingsPath, FollowsXdgConfigHomeThenHome) {
 }
 
 }  // namespace
-}  // namespace vellmora::window
+}  // namespace vellmora::testing

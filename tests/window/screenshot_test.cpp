@@ -154,7 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                    4320,
                    {"--set", "main_menu_script=/nonexistent/init.so"},
                    {},
-                   "Could not open the menu file /nonexistent/init.so"}),
+                   "Could not open the menu file /nonexistent/init.so"},
+        ScreenCase{"menu_built_for_another_boundary_version",
+                   800,
+                   600,
+                   {"--set", "main_menu_script=" + std::string(OTHER_VERSION_MENU)},
+                   {},
+                   "menu: cannot start: the menu file was built for boundary version"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ScreenshotInput, BrokenImagesAreLoggedOnceAndDrawnAsPlaceholders) {

@@ -4,8 +4,10 @@
 
 #include "event_script.h"
 
-namespace vellmora::window {
+namespace vellmora::testing {
 namespace {
+
+using namespace window;
 
 TEST(EventScriptLines, BecomeTheStepsOfARealPress) {
     using Kind = EventStep::Kind;
@@ -34,4 +36,4 @@ TEST(EventScriptLines, BadLinesAreReportedAndSkipped) {
 }
 
 }  // namespace
-}  // namespace vellmora::window
+}  // namespace vellmora::testing

@@ -21,6 +21,12 @@
 
 namespace vellmora {
 
+// The version of this boundary. It grows whenever a change to this header
+// would make a menu built against the old one misbehave (a new or reordered
+// virtual function, a changed type), so that the engine can refuse such a
+// module instead of calling into it.
+inline constexpr int menu_api_version = 1;
+
 // A decoded JSON value, as the engine's JSON reader gives it. Numbers are
 // doubles, as in JSON itself; an object's members are found by exact name.
 struct JsonValue;
@@ -140,3 +146,7 @@ public:
 // keeps `engine` alive for as long as the menu's handlers may be called.
 extern "C" __attribute__((visibility("default"))) void vellmora_menu_start(
     vellmora::Engine* engine);
+
+// Exported beside the entry point, set to `vellmora::menu_api_version` as the
+// module was built: the engine runs only a module of its own version.
+extern "C" __attribute__((visibility("default"))) const int vellmora_menu_api_version;

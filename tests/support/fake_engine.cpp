@@ -16,13 +16,8 @@ private:
 }  // namespace
 
 FakeEngine::FakeEngine(std::optional<std::string> dir_separator)
-    : BasicEngine(store, start_record, HostConfig{std::move(dir_separator), {"Proj", "1.2.3"}}) {
+    : BasicEngine(HostConfig{std::move(dir_separator), {"Proj", "1.2.3"}}) {
     store.set("main_menu_script", "menu/init.so");
-}
-
-void FakeEngine::start_menu() {
-    begin_start();
-    vellmora_menu_start(this);
 }
 
 void FakeEngine::press(Fields fields, std::optional<EnterMark> enter, bool leave) {
@@ -33,8 +28,18 @@ form::Form FakeEngine::last_screen() const {
     return forms.empty() ? form::Form{} : form::parse(forms.back());
 }
 
+void FakeEngine::forget_calls() {
+    opened.clear();
+    forms.clear();
+    logs.clear();
+    urls.clear();
+    backgrounds.clear();
+    captions.clear();
+}
+
 std::unique_ptr<InputFile> FakeEngine::open_file(std::string_view path) {
     opened.emplace_back(path);
+    if (files_on_disk) return BasicEngine::open_file(path);
     const auto it = files.find(std::string(path));
     if (it == files.end()) return nullptr;
     return std::make_unique<MemoryFile>(it->second);

@@ -1,6 +1,7 @@
-// An in-process engine for driving the menu directly: the real settings
-// store, start record, JSON reader and form escaping, with files, window
-// information and everything the menu shows held in memory.
+// The one engine double of the tests, benchmarks and fuzzers: the real
+// settings store, start record, JSON reader and form escaping, with window
+// information and everything the menu shows held in memory, and files either
+// in memory or on disk.
 #pragma once
 
 #include <map>
@@ -15,19 +16,17 @@ namespace vellmora::testing {
 
 enum class WindowMode { not_offered, gives_nothing, no_size, sized };
 
-// Constructed before the engine that refers to it.
-struct FakeStorage {
-    SettingsStore store;
-    StartRecord start_record;
-};
-
-class FakeEngine : public FakeStorage, public BasicEngine {
+class FakeEngine : public BasicEngine {
 public:
     explicit FakeEngine(std::optional<std::string> dir_separator = "/");
 
+    SettingsStore& store = settings();
+    StartRecord& start_record = record();
+
     // A file the menu may open: its text, or nothing for one that opens but
-    // cannot be read.
+    // cannot be read. Ignored when the files are read from disk.
     std::map<std::string, std::optional<std::string>> files;
+    bool files_on_disk = false;
     std::vector<std::string> opened;  // every path the menu asked to open
 
     WindowMode window_mode = WindowMode::sized;
@@ -42,11 +41,19 @@ public:
     int starts = 0;
     int closes = 0;
 
-    // Runs one start of the menu, as the engine does after a game too.
-    void start_menu();
+    // Runs one start of the menu linked into the test, as the engine does
+    // after a game too. Defined here so that a test that never starts the
+    // linked menu need not link one.
+    void start_menu() {
+        begin_start();
+        vellmora_menu_start(this);
+    }
     void press(Fields fields, std::optional<EnterMark> enter = std::nullopt, bool leave = false);
 
     form::Form last_screen() const;
+    // Lets go of everything noted so far, for a loop that would otherwise
+    // pile it up.
+    void forget_calls();
 
     std::unique_ptr<InputFile> open_file(std::string_view path) override;
     bool window_info_offered() override;

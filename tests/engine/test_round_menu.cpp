@@ -4,6 +4,8 @@
 
 #include "vellmora/menu_api.h"
 
+extern "C" const int vellmora_menu_api_version = vellmora::menu_api_version;
+
 extern "C" void vellmora_menu_start(vellmora::Engine* engine) {
     auto error = engine->record_error_message();
     engine->setting_set("seen_error", error.value_or("<none>"));

@@ -6,24 +6,34 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <set>
+#include <vector>
+
+#include "settings/settings_line.h"
 
 namespace vellmora {
 namespace {
 
-constexpr std::string_view blanks = " \t\r";
+// Calls `visit(offset, line)` for each line of `text` from `start`, the line
+// without its line feed; a last line without one counts too.
+template <typename Visit>
+void for_each_line(std::string_view text, std::size_t start, Visit visit) {
+    for (std::size_t at = start; at < text.size();) {
+        auto end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        visit(at, text.substr(at, end - at));
+        at = end + 1;
+    }
+}
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(blanks);
-    return s.substr(first, last - first + 1);
+std::string_view line_at(std::string_view text, std::size_t at) {
+    const auto end = text.find('\n', at);
+    return text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
 }
 
 std::string lower(std::string_view s) {
@@ -32,102 +42,6 @@ std::string lower(std::string_view s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
-}
-
-// The quoted form `"..."` knows exactly three escapes; anything else means
-// the value was not written by us and is taken literally.
-std::optional<std::string> unquote(std::string_view v) {
-    if (v.size() < 2 || v.front() != '"' || v.back() != '"') return std::nullopt;
-    std::string out;
-    for (std::size_t i = 1; i + 1 < v.size(); ++i) {
-        const char c = v[i];
-        if (c == '"') return std::nullopt;
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (i + 2 >= v.size()) return std::nullopt;
-        switch (v[++i]) {
-            case '\\':
-                out += '\\';
-                break;
-            case '"':
-                out += '"';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            default:
-                return std::nullopt;
-        }
-    }
-    return out;
-}
-
-bool needs_quotes(std::string_view v) {
-    if (v.empty()) return false;
-    return v.find('\n') != std::string_view::npos || v.front() == '"' ||
-           blanks.find(v.front()) != std::string_view::npos ||
-           blanks.find(v.back()) != std::string_view::npos;
-}
-
-std::string quote(std::string_view v) {
-    std::string out = "\"";
-    for (char c : v) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
-
-// A line is a setting when it has an '=' with a non-blank key before it and
-// is not a comment. Both parts point into the line.
-struct SettingText {
-    std::string_view key;
-    std::string_view raw_value;
-    std::string value() const {
-        std::optional<std::string> unquoted = unquote(raw_value);
-        return unquoted ? std::move(*unquoted) : std::string(raw_value);
-    }
-};
-
-std::optional<SettingText> parse_line(std::string_view line) {
-    const std::string_view content = trim(line);
-    if (content.empty() || content.front() == '#') return std::nullopt;
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos) return std::nullopt;
-    const std::string_view key = trim(line.substr(0, eq));
-    if (key.empty()) return std::nullopt;
-    return SettingText{key, trim(line.substr(eq + 1))};
-}
-
-std::string format_line(std::string_view key, std::string_view value) {
-    std::string line(key);
-    line += " =";
-    if (!value.empty()) {
-        line += ' ';
-        line += needs_quotes(value) ? quote(value) : std::string(value);
-    }
-    return line;
-}
-
-// Keys are written bare, so only those that read back as themselves can be
-// saved.
-bool key_can_be_written(std::string_view key) {
-    return !key.empty() && key == trim(key) && key.front() != '#' &&
-           key.find_first_of("=\n") == std::string_view::npos;
 }
 
 std::string error_text(int err) { return std::strerror(err); }
@@ -250,26 +164,23 @@ private:
 }  // namespace
 
 bool reads_as_yes(std::string_view text) {
-    const std::string word = lower(trim(text));
+    const std::string word = lower(settings_line::trim(text));
     return word == "true" || word == "yes" || word == "on" || word == "1";
 }
 
 std::optional<std::string> SettingsStore::get(std::string_view key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
+    if (const auto it = overlay_.find(key); it != overlay_.end()) return it->second;
+    return file_value(key);
 }
 
 bool SettingsStore::get_bool(std::string_view key, bool fallback) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    return reads_as_yes(it->second);
+    const std::optional<std::string> value = get(key);
+    return value ? reads_as_yes(*value) : fallback;
 }
 
 void SettingsStore::set(std::string_view key, std::string_view value) {
-    const auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return;
-    values_.insert_or_assign(std::string(key), std::string(value));
+    if (get(key) == value) return;
+    overlay_.insert_or_assign(std::string(key), std::string(value));
     changes_.insert_or_assign(std::string(key), std::string(value));
 }
 
@@ -278,22 +189,35 @@ void SettingsStore::set_bool(std::string_view key, bool value) {
 }
 
 void SettingsStore::remove(std::string_view key) {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return;
-    values_.erase(it);
+    if (!get(key)) return;
+    overlay_.insert_or_assign(std::string(key), std::nullopt);
     changes_.insert_or_assign(std::string(key), std::nullopt);
 }
 
 std::map<std::string, std::string> SettingsStore::all() const {
-    return {values_.begin(), values_.end()};
+    std::map<std::string, std::string> values;
+    for (std::size_t slot = 0; slot < index_.slot_count(); ++slot) {
+        if (const std::optional<std::uint32_t> at = index_.line(slot)) {
+            const auto setting = settings_line::parse(line_at(text_, *at));
+            values.emplace(setting->key, setting->value());
+        }
+    }
+    for (const auto& [key, value] : overlay_) {
+        if (value)
+            values.insert_or_assign(key, *value);
+        else
+            values.erase(key);
+    }
+    return values;
 }
 
-std::string_view SettingsStore::line_text(const Line& line) const {
-    return std::string_view(text_).substr(line.begin, line.size);
-}
-
-std::string_view SettingsStore::line_key(const Line& line) const {
-    return std::string_view(text_).substr(line.key_begin, line.key_size);
+std::optional<std::string> SettingsStore::file_value(std::string_view key) const {
+    // No line of a file has a key of another form, and the index compares
+    // keys on that understanding.
+    if (!settings_line::is_key_form(key)) return std::nullopt;
+    const std::optional<std::size_t> slot = index_.find(text_, key);
+    if (!slot) return std::nullopt;
+    return settings_line::parse(line_at(text_, *index_.line(*slot)))->value();
 }
 
 std::optional<std::string> SettingsStore::load(const std::string& path) {
@@ -307,36 +231,32 @@ std::optional<std::string> SettingsStore::load(const std::string& path) {
 }
 
 void SettingsStore::take(std::string file) {
-    // One pass, and the lines keep only spans of the text: a big file costs
-    // little more than its own size.
-    std::vector<Line> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1);
-    std::map<std::string, std::string, std::less<>> values;
+    // Two passes over the text and nothing kept per line: the first counts
+    // the settings so that the index is made once at its final size.
     const std::string_view all = file;
     const bool bom = all.starts_with(byte_order_mark);
-    std::size_t at = bom ? byte_order_mark.size() : 0;
-    while (at < all.size()) {
-        auto end = all.find('\n', at);
-        if (end == std::string_view::npos) end = all.size();
-        const std::string_view line = all.substr(at, end - at);
-        Line kept{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(line.size()), 0, 0};
-        if (const std::optional<SettingText> setting = parse_line(line)) {
-            kept.key_begin = static_cast<std::uint32_t>(setting->key.data() - all.data());
-            kept.key_size = static_cast<std::uint32_t>(setting->key.size());
-            std::string value = setting->value();
-            const auto it = values.find(setting->key);
-            if (it != values.end())
-                it->second = std::move(value);
-            else
-                values.emplace(std::string(setting->key), std::move(value));
-        }
-        lines.push_back(kept);
-        at = end + 1;
-    }
+    const std::size_t start = bom ? byte_order_mark.size() : 0;
+    std::size_t settings = 0;
+    for_each_line(all, start, [&](std::size_t, std::string_view line) {
+        if (settings_line::parse(line)) ++settings;
+    });
+    KeyIndex index(settings);
+    std::array<KeyIndex::Setting, 32> batch;
+    std::size_t batched = 0;
+    for_each_line(all, start, [&](std::size_t at, std::string_view line) {
+        const auto setting = settings_line::parse(line);
+        if (!setting) return;
+        batch[batched++] = {static_cast<std::uint32_t>(at), setting->key};
+        if (batched < batch.size()) return;
+        index.note(all, batch);
+        batched = 0;
+    });
+    index.note(all, std::span(batch).first(batched));
+    // The index holds offsets, not pointers, so moving the text is safe.
     text_ = std::move(file);
     byte_order_mark_ = bom;
-    lines_ = std::move(lines);
-    values_ = std::move(values);
+    index_ = std::move(index);
+    overlay_.clear();
     changes_.clear();
 }
 
@@ -344,37 +264,44 @@ std::string SettingsStore::file_text() const {
     std::string text;
     text.reserve(text_.size() + 64);
     if (byte_order_mark_) text += byte_order_mark;
-    std::set<std::string_view, std::less<>> written;
-    for (const Line& line : lines_) {
-        const std::string_view own = line_text(line);
-        if (line.key_size == 0) {
-            text += own;
-            text += '\n';
-            continue;
-        }
-        const auto it = values_.find(line_key(line));
-        if (it == values_.end() || !written.insert(it->first).second)
-            continue;  // removed, or a later duplicate
-        // An unchanged setting keeps its line as the user wrote it.
-        const std::optional<SettingText> old = parse_line(own);
-        if (old && old->value() == it->second)
-            text += own;
-        else
-            text += format_line(it->first, it->second);
+    const auto keep = [&](std::string_view line) {
+        text += line;
         text += '\n';
-    }
-    for (const auto& [key, value] : values_) {  // the map is sorted, so new keys are too
-        if (!written.contains(key)) {
-            text += format_line(key, value);
-            text += '\n';
-        }
+    };
+    // Per slot of the index: the key's first line has been written, and its
+    // later lines are dropped.
+    std::vector<bool> written(index_.slot_count());
+    for_each_line(text_, byte_order_mark_ ? byte_order_mark.size() : 0,
+                  [&](std::size_t at, std::string_view own) {
+                      const std::optional<settings_line::Setting> setting =
+                          settings_line::parse(own);
+                      if (!setting) return keep(own);
+                      const std::size_t slot = *index_.find(text_, setting->key);
+                      if (written[slot]) return;
+                      written[slot] = true;
+                      std::string value;
+                      if (const auto it = overlay_.find(setting->key); it != overlay_.end()) {
+                          if (!it->second) return;  // removed
+                          value = *it->second;
+                      } else {
+                          const std::uint32_t last = *index_.line(slot);
+                          if (last == at) return keep(own);
+                          value = settings_line::parse(line_at(text_, last))->value();
+                      }
+                      // An unchanged setting keeps its line as the user wrote it.
+                      if (setting->value_is(value)) return keep(own);
+                      keep(settings_line::format(setting->key, value));
+                  });
+    for (const auto& [key, value] : overlay_) {  // the map is sorted, so new keys are too
+        if (value && !(settings_line::is_key_form(key) && index_.find(text_, key)))
+            keep(settings_line::format(key, *value));
     }
     return text;
 }
 
 std::optional<std::string> SettingsStore::save(const std::string& path) {
     for (const auto& [key, value] : changes_) {
-        if (value && !key_can_be_written(key)) {
+        if (value && !settings_line::is_key_form(key)) {
             return "Could not save the settings file " + path + ": the key \"" + key +
                    "\" cannot be written to it";
         }
@@ -401,12 +328,7 @@ std::optional<std::string> SettingsStore::save(const std::string& path) {
     }
     SettingsStore on_disk;
     on_disk.take(std::move(read.text));
-    for (const auto& [key, value] : changes_) {
-        if (value)
-            on_disk.values_.insert_or_assign(key, *value);
-        else if (const auto it = on_disk.values_.find(key); it != on_disk.values_.end())
-            on_disk.values_.erase(it);
-    }
+    on_disk.overlay_ = changes_;
     const std::string text = on_disk.file_text();
 
     Fd fd(::mkostemp(temp_name.data(), O_CLOEXEC));

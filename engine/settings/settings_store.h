@@ -3,12 +3,12 @@
 // keys.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "settings/key_index.h"
 
 namespace vellmora {
 
@@ -48,28 +48,25 @@ public:
     std::optional<std::string> save(const std::string& path);
 
 private:
-    // A line of the file, as a span of `text_`; a setting line remembers its
-    // key (also a span) so that a save writes the current value in its place.
-    // 32-bit spans keep a big file's lines small; a file of 4 GiB or more is
-    // refused as too large.
-    struct Line {
-        std::uint32_t begin = 0;
-        std::uint32_t size = 0;
-        std::uint32_t key_begin = 0;
-        std::uint32_t key_size = 0;  // 0: not a setting
-    };
     // Parses a whole file's text into the store, in place of what it held.
     void take(std::string file);
-    std::string_view line_text(const Line& line) const;
-    std::string_view line_key(const Line& line) const;
+    // The value a line of the file gives its key, the last line of a key
+    // being the one that counts.
+    std::optional<std::string> file_value(std::string_view key) const;
     // The file's text as it would be written now.
     std::string file_text() const;
 
-    std::string text_;  // the file as loaded, which the lines point into
+    // The file as loaded. Its values are read from it when asked for, so a
+    // big file costs its own size and the index of its keys, and no string
+    // for any key or value.
+    std::string text_;
     bool byte_order_mark_ = false;
-    std::vector<Line> lines_;
-    std::map<std::string, std::string, std::less<>> values_;
-    // Per key: the value set, or nothing for a removal.
+    KeyIndex index_;
+    // Per key the program set or removed since the load: the value, or
+    // nothing for a removal. It takes precedence over the file's text.
+    std::map<std::string, std::optional<std::string>, std::less<>> overlay_;
+    // Per key: the value set, or nothing for a removal, since the load or the
+    // last save; what the next save writes.
     std::map<std::string, std::optional<std::string>, std::less<>> changes_;
 };
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "settings/settings_store.h"
 #include "test_files.h"
@@ -15,6 +16,7 @@ struct ReadCase {
     const char* name;
     std::string file;
     std::map<std::string, std::string> values;
+    std::vector<std::string> absent = {};  // keys that look like some in the file
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -27,6 +29,9 @@ TEST_P(SettingsFileReads, GivesTheseValues) {
     SettingsStore store;
     ASSERT_EQ(store.load(dir.file("settings.txt")), std::nullopt);
     EXPECT_EQ(store.all(), GetParam().values);
+    for (const auto& [key, value] : GetParam().values) EXPECT_EQ(store.get(key), value) << key;
+    for (const std::string& absent : GetParam().absent)
+        EXPECT_EQ(store.get(absent), std::nullopt) << absent;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"inner_quote_is_literal", "x = \"a\" \"b\"\n", {{"x", "\"a\" \"b\""}}},
         ReadCase{"unclosed_quote_is_literal", "x = \"abc\n", {{"x", "\"abc"}}},
         ReadCase{"utf8", "name = Zoë 東京\n", {{"name", "Zoë 東京"}}},
-        ReadCase{"empty_file", "", {}}),
+        ReadCase{"empty_file", "", {}},
+        ReadCase{"keys_that_begin_alike",
+                 "ab = 1\na b = 2\nabc=3\n a\t= 4\n",
+                 {{"ab", "1"}, {"a b", "2"}, {"abc", "3"}, {"a", "4"}},
+                 {"b", "abcd", "a  b", " a", "a ", "ab =", "ab = 1", "#ab", ""}},
+        ReadCase{"keys_of_comments_and_other_lines_are_not_settings",
+                 "# hidden = 1\nwords\n= 2\n",
+                 {},
+                 {"# hidden", "hidden", "words", "= 2", ""}},
+        ReadCase{"duplicates_of_several_keys",
+                 "a = 1\nb = 1\na = 2\nc = 1\nb = 2\na = 3\n",
+                 {{"a", "3"}, {"b", "2"}, {"c", "1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SaveCase {

@@ -1,10 +1,35 @@
 #include "field_state.h"
 
 #include <cstring>
+#include <memory>
 
 namespace vellmora::window {
 
-void SecretBuffer::wipe() { explicit_bzero(bytes_.data(), bytes_.size()); }
+SecretBuffer::SecretBuffer()
+    : bytes_(std::make_unique<char[]>(initial_capacity)), capacity_(initial_capacity) {}
+
+SecretBuffer::~SecretBuffer() { wipe(); }
+
+void SecretBuffer::reserve(std::size_t bytes) {
+    if (bytes <= capacity_) return;
+    // Doubling keeps a long paste from growing the buffer (and leaving a
+    // trail of wiped copies) once per character.
+    std::size_t grown = capacity_;
+    while (grown < bytes) grown *= 2;
+    auto larger = std::make_unique<char[]>(grown);
+    std::memcpy(larger.get(), bytes_.get(), capacity_);
+    wipe();
+    bytes_ = std::move(larger);
+    capacity_ = grown;
+}
+
+void SecretBuffer::assign(std::string_view text) {
+    wipe();
+    reserve(text.size() + 1);
+    std::memcpy(bytes_.get(), text.data(), text.size());
+}
+
+void SecretBuffer::wipe() { explicit_bzero(bytes_.get(), capacity_); }
 
 std::set<std::string, std::less<>> FieldState::adopt(const form::Form& form) {
     std::set<std::string, std::less<>> kept;

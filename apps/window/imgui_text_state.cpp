@@ -2,8 +2,12 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <malloc.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include "secret_buffer.h"
 
 // ImGuiInputTextState is ImGui's private type: its members (which buffers
 // hold the text, the undo state inside Stb) change between releases without
@@ -20,7 +24,17 @@ void wipe(ImVector<T>& vector) {
         explicit_bzero(vector.Data, static_cast<std::size_t>(vector.Capacity) * sizeof(T));
 }
 
+void* allocate(std::size_t size, void*) { return std::malloc(size); }
+
+void wipe_and_free(void* block, void*) {
+    if (block == nullptr) return;
+    explicit_bzero(block, malloc_usable_size(block));
+    std::free(block);
+}
+
 }  // namespace
+
+void wipe_imgui_memory_when_freed() { ImGui::SetAllocatorFunctions(allocate, wipe_and_free); }
 
 void wipe_imgui_text_edit_state() {
     if (ImGui::GetCurrentContext() == nullptr) return;
@@ -32,6 +46,28 @@ void wipe_imgui_text_edit_state() {
     explicit_bzero(&state.Stb, sizeof(state.Stb));
     state.CurLenW = state.CurLenA = 0;
     state.ID = 0;
+}
+
+void wipe_imgui_typed_characters() {
+    if (ImGui::GetCurrentContext() == nullptr) return;
+    wipe(ImGui::GetIO().InputQueueCharacters);
+}
+
+void put_caret_at_end_of_last_item() {
+    ImGuiInputTextState& state = GImGui->InputTextState;
+    if (state.ID == 0 || state.ID != ImGui::GetItemID()) return;
+    state.Stb.cursor = state.Stb.select_start = state.Stb.select_end = state.CurLenW;
+    state.Stb.has_preferred_x = 0;
+    state.CursorFollow = true;
+}
+
+int grow_secret_buffer(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag != ImGuiInputTextFlags_CallbackResize) return 0;
+    auto& secret = *static_cast<SecretBuffer*>(data->UserData);
+    secret.reserve(static_cast<std::size_t>(data->BufSize));
+    data->Buf = secret.data();
+    data->BufSize = static_cast<int>(secret.capacity());
+    return 0;
 }
 
 }  // namespace vellmora::window

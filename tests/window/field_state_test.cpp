@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace vellmora::testing {
 namespace {
 
@@ -26,7 +28,7 @@ TEST_P(TypedTextAcrossRedraws, KeepsOnlyWhatTheSameScreenStillHolds) {
     state.adopt(form::parse(c.first));
     for (const auto& [name, text] : c.typed) {
         if (c.first.find("password[0,0;1,1;" + name) != std::string::npos) {
-            std::snprintf(state.secret(name).data(), SecretBuffer::capacity, "%s", text.c_str());
+            state.secret(name).assign(text);
         } else {
             state.text(name) = text;
         }
@@ -67,17 +69,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TypedTextAcrossRedraws, AScreenWithoutThePasswordWipesItForTheNextOne) {
     FieldState state;
     state.adopt(form::parse("password[0,0;1,1;password;]"));
-    std::snprintf(state.secret("password").data(), SecretBuffer::capacity, "%s", "pw");
+    state.secret("password").assign("pw");
     state.adopt(form::parse("button[0,0;1,1;back;Back]"));
     state.adopt(form::parse("password[0,0;1,1;password;]"));
     EXPECT_EQ(state.fields().at("password"), "");
 }
 
-TEST(SecretBufferWipe, OverwritesEveryByte) {
+TEST(SecretBuffer, WipeOverwritesEveryByte) {
     SecretBuffer buffer;
-    std::snprintf(buffer.data(), SecretBuffer::capacity, "%s", "secret");
+    buffer.assign(std::string(3 * SecretBuffer::initial_capacity, 'x'));
     buffer.wipe();
-    for (std::size_t i = 0; i < buffer.size(); ++i) ASSERT_EQ(buffer.data()[i], '\0') << i;
+    for (std::size_t i = 0; i < buffer.capacity(); ++i) ASSERT_EQ(buffer.data()[i], '\0') << i;
+}
+
+// A password has no length limit: growing keeps every byte typed so far.
+TEST(SecretBuffer, GrowsToAnyLengthKeepingTheText) {
+    SecretBuffer buffer;
+    std::string text;
+    for (std::size_t length : {std::size_t{1}, SecretBuffer::initial_capacity - 1,
+                               SecretBuffer::initial_capacity, std::size_t{10'000}}) {
+        text.resize(length, 'a');
+        for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+        buffer.reserve(length + 1);
+        std::memcpy(buffer.data(), text.data(), text.size());
+        buffer.data()[text.size()] = '\0';
+        ASSERT_GE(buffer.capacity(), length + 1);
+        EXPECT_EQ(buffer.view(), text);
+        buffer.reserve(buffer.capacity() + 1);
+        EXPECT_EQ(buffer.view(), text) << "after growing past " << length;
+    }
+    buffer.assign("short");
+    EXPECT_EQ(buffer.view(), "short");
 }
 
 }  // namespace

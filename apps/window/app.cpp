@@ -16,6 +16,8 @@
 #include "form_view.h"
 #include "game_screen.h"
 #include "images.h"
+#include "imgui_text_state.h"
+#include "input_guard.h"
 #include "input_line.h"
 #include "layout.h"
 #include "log.h"
@@ -118,7 +120,10 @@ private:
     void end_game(const GameEnd& end);
     void deliver(Submission submission);
     void raise(std::string_view event);
-    void process(const SDL_Event& event);
+    void process(SDL_Event& event);
+    void handle(const SDL_Event& event);
+    bool handle_key(const SDL_KeyboardEvent& key);
+    void close_app();
     void replay(std::istream& script);
     void frame(bool screenshot_now = false);
     WindowSize window_size() const;
@@ -143,6 +148,7 @@ private:
     ClickTargets targets_;
     std::deque<EventStep> steps_;
     SyntheticInput input_;
+    InputGuard guard_;
     std::uint64_t shown_serial_ = 0;
     std::string notice_;
     Mode mode_ = Mode::menu;
@@ -177,6 +183,7 @@ void App::save_settings() {
 }
 
 void App::starting() {
+    guard_.screen_changed();
     view_.clear();
     engine_.clear_scene();
     mode_ = Mode::menu;
@@ -196,6 +203,7 @@ void App::menu_called() {
     frames_due_ = settle_frames;
     if (engine_.scene().form_serial == shown_serial_) return;
     shown_serial_ = engine_.scene().form_serial;
+    guard_.screen_changed();
     if (engine_.scene().form) {
         view_.show(*engine_.scene().form);
         log_.info("menu: showing a form with buttons: " + joined(view_.button_captions()));
@@ -210,6 +218,7 @@ void App::menu_closed() {
 }
 
 void App::game_started() {
+    guard_.screen_changed();
     view_.clear();
     save_settings();
     if (auto refusal = join_refusal(record_)) {
@@ -253,36 +262,39 @@ void App::raise(std::string_view event) {
     round_.raise_event(event);
 }
 
-void App::process(const SDL_Event& event) {
+void App::process(SDL_Event& event) {
     frames_due_ = settle_frames;
+    if (!guard_.drop(event)) handle(event);
+    // Typed text may be a password: this copy of it goes now.
+    if (event.type == SDL_TEXTINPUT) explicit_bzero(event.text.text, sizeof event.text.text);
+    if (event.type == SDL_TEXTEDITING) explicit_bzero(event.edit.text, sizeof event.edit.text);
+}
+
+// The window's close button and SIGTERM (which SDL turns into the same quit
+// event) end the app from every screen, as in any desktop app; the settings
+// are saved on the way out. Escape is the menu's own way back.
+void App::close_app() {
+    log_.info("window: closed");
+    round_.stop();
+    view_.clear();
+    mode_ = Mode::done;
+    status_ = 0;
+}
+
+void App::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            if (mode_ == Mode::menu && round_.running())
-                deliver(view_.leave());
-            else
-                mode_ = Mode::done;
+            close_app();
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            // Escape would make ImGui undo the edit in the field that has
-            // the keyboard; here it means leaving the form with what was
-            // typed.
-            if (event.key.keysym.sym == SDLK_ESCAPE) {
-                if (event.type == SDL_KEYDOWN && !event.key.repeat && mode_ == Mode::menu &&
-                    view_.showing() && !view_.frozen())
-                    deliver(view_.leave());
-                return;
-            }
-            if (event.key.keysym.sym == SDLK_F11) {
-                if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-                    context_->toggle_fullscreen();
-                    engine_.set_window_size(window_size());
-                    raise("fullscreen_changed");
-                }
-                return;
-            }
+            if (handle_key(event.key)) return;
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                close_app();
+                return;
+            }
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 engine_.set_window_size(window_size());
                 raise("window_resized");
@@ -292,6 +304,44 @@ void App::process(const SDL_Event& event) {
             break;
     }
     ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+// The keys the host answers itself; true when ImGui is not to see the key.
+bool App::handle_key(const SDL_KeyboardEvent& key) {
+    const bool down = key.type == SDL_KEYDOWN;
+    const bool first = down && !key.repeat;
+    const bool form_takes_keys = mode_ == Mode::menu && view_.showing() && !view_.frozen();
+    switch (key.keysym.sym) {
+        case SDLK_ESCAPE:
+            // Escape would make ImGui undo the edit in the field that has
+            // the keyboard; here it means leaving the form with what was
+            // typed.
+            if (first && form_takes_keys) deliver(view_.leave());
+            return true;
+        case SDLK_F11:
+            if (first) {
+                context_->toggle_fullscreen();
+                engine_.set_window_size(window_size());
+                raise("fullscreen_changed");
+            }
+            return true;
+        case SDLK_TAB:
+            // ImGui's own Tab reaches only its text fields; the form's
+            // order runs through every control.
+            if (mode_ != Mode::menu) return false;
+            if (down && form_takes_keys) view_.move_focus((key.keysym.mod & KMOD_SHIFT) != 0);
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            // On a button or the checkbox these press it; in a field Enter
+            // keeps its meaning and Space is typed.
+            if (!form_takes_keys || !view_.focus_on_press_control()) return false;
+            if (first) view_.press_focused();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void App::replay(std::istream& script) {
@@ -383,6 +433,7 @@ void App::frame(bool screenshot_now) {
     }
 
     ImGui::Render();
+    wipe_imgui_typed_characters();
     SDL_Renderer* renderer = context_->renderer();
     constexpr theme::Rgba clear = theme::clear_color;
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
@@ -437,7 +488,11 @@ int App::run() {
 
     while (mode_ != Mode::done) {
         SDL_Event event;
-        if (frames_due_ > 0) {
+        if (mode_ == Mode::menu && view_.keyboard_moving()) {
+            // Input waits in SDL's queue while ImGui takes the keyboard to
+            // the field the host chose, so no keystroke lands elsewhere.
+            frames_due_ = std::max(frames_due_, 1);
+        } else if (frames_due_ > 0) {
             while (mode_ != Mode::done && SDL_PollEvent(&event)) process(event);
         } else if (!steps_.empty()) {
             EventStep step = steps_.front();

@@ -1,8 +1,10 @@
 #include "event_script.h"
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "json_number.h"
 
@@ -21,6 +23,29 @@ EventStep step_of(EventStep::Kind kind, std::string text = {}) {
 // A window needs at least a pixel each way.
 std::optional<int> side(const json& value) { return json_whole_number(value, 1); }
 
+// A key's press, its repeats and its release, with the modifiers held
+// around them.
+void append_key(std::vector<EventStep>& steps, SDL_Scancode scancode, SDL_Keymod mod, int repeats) {
+    using Kind = EventStep::Kind;
+    SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
+    auto key_step = [&](Kind kind) {
+        EventStep step = step_of(kind);
+        step.key = key;
+        step.scancode = scancode;
+        step.mod = mod;
+        steps.push_back(step);
+    };
+    if (mod != KMOD_NONE) {
+        EventStep hold = step_of(Kind::modifiers);
+        hold.mod = mod;
+        steps.push_back(hold);
+    }
+    key_step(Kind::key_down);
+    for (int i = 0; i < repeats; ++i) key_step(Kind::key_repeat);
+    key_step(Kind::key_up);
+    if (mod != KMOD_NONE) steps.push_back(step_of(Kind::modifiers));
+}
+
 bool read_line(const json& line, std::vector<EventStep>& steps, std::string& why) {
     using Kind = EventStep::Kind;
     if (!line.is_object()) {
@@ -33,27 +58,55 @@ bool read_line(const json& line, std::vector<EventStep>& steps, std::string& why
     }
     if (line.contains("key") && line["key"].is_string()) {
         std::string name = line["key"].get<std::string>();
+        SDL_Keymod mod = KMOD_NONE;
+        for (auto [prefix, held] :
+             {std::pair{"Shift+", KMOD_LSHIFT}, std::pair{"Ctrl+", KMOD_LCTRL}})
+            if (name.starts_with(prefix) && name.size() > std::strlen(prefix)) {
+                name.erase(0, std::strlen(prefix));
+                mod = static_cast<SDL_Keymod>(mod | held);
+            }
+        int repeats = 0;
+        if (line.contains("repeats")) {
+            if (!line["repeats"].is_number_integer() || line["repeats"].get<int>() < 0) {
+                why = "\"repeats\" must be a whole number, 0 or more";
+                return false;
+            }
+            repeats = line["repeats"].get<int>();
+        }
         SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
         if (scancode == SDL_SCANCODE_UNKNOWN) {
             why = "unknown key \"" + name + "\"";
             return false;
         }
-        SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
-        for (Kind kind : {Kind::key_down, Kind::key_up}) {
-            EventStep step = step_of(kind);
-            step.key = key;
-            step.scancode = scancode;
-            steps.push_back(step);
-        }
+        append_key(steps, scancode, mod, repeats);
         return true;
     }
-    if (line.contains("click") && line["click"].is_string()) {
-        std::string caption = line["click"].get<std::string>();
+    for (auto [shape, clicks] : {std::pair{"click", 1}, std::pair{"double_click", 2}}) {
+        if (!line.contains(shape) || !line[shape].is_string()) continue;
+        std::string caption = line[shape].get<std::string>();
         // The pointer is over the control a frame before the press, as a
         // person's would be.
-        for (Kind kind : {Kind::click_move, Kind::click_down, Kind::click_up})
-            steps.push_back(step_of(kind, caption));
+        steps.push_back(step_of(Kind::click_move, caption));
+        for (int click = 1; click <= clicks; ++click)
+            for (Kind kind : {Kind::click_down, Kind::click_up}) {
+                EventStep step = step_of(kind, caption);
+                step.clicks = click;
+                steps.push_back(step);
+            }
         return true;
+    }
+    if (line.contains("paste") && line["paste"].is_string()) {
+        steps.push_back(step_of(Kind::paste, line["paste"].get<std::string>()));
+        append_key(steps, SDL_SCANCODE_V, KMOD_LCTRL, 0);
+        return true;
+    }
+    if (line.contains("signal")) {
+        if (line["signal"] == "TERM") {
+            steps.push_back(step_of(Kind::terminate));
+            return true;
+        }
+        why = "the only \"signal\" is \"TERM\"";
+        return false;
     }
     if (line.contains("resize")) {
         const json& size = line["resize"];
@@ -67,11 +120,13 @@ bool read_line(const json& line, std::vector<EventStep>& steps, std::string& why
         why = "\"resize\" must be [W, H] with positive whole numbers";
         return false;
     }
-    if (line.contains("close") && line["close"] == true) {
-        steps.push_back(step_of(Kind::quit));
+    if (line.contains("close") && (line["close"] == true || line["close"] == "window")) {
+        steps.push_back(step_of(line["close"] == true ? Kind::quit : Kind::close_window));
         return true;
     }
-    why = "expected \"text\", \"key\", \"click\", \"resize\" or \"close\"";
+    why =
+        "expected \"text\", \"key\", \"click\", \"double_click\", \"paste\", \"resize\", "
+        "\"close\" or \"signal\"";
     return false;
 }
 

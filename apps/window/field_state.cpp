@@ -80,6 +80,13 @@ SecretBuffer& FieldState::secret(const std::string& name) { return secrets_[name
 
 bool& FieldState::checked(const std::string& name) { return checks_[name]; }
 
+bool FieldState::empty(std::string_view name) const {
+    if (auto text = texts_.find(name); text != texts_.end()) return text->second.typed.empty();
+    if (auto secret = secrets_.find(name); secret != secrets_.end())
+        return secret->second.view().empty();
+    return true;
+}
+
 Fields FieldState::fields() const {
     Fields fields;
     for (const auto& [name, text] : texts_) fields.insert_or_assign(name, text.typed);

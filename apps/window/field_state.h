@@ -29,6 +29,9 @@ public:
     SecretBuffer& secret(const std::string& name);
     bool& checked(const std::string& name);
 
+    // Whether the text or password field of this name holds no text.
+    bool empty(std::string_view name) const;
+
     // Every text and password field's current text, as a submission carries it.
     Fields fields() const;
 

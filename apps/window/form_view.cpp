@@ -70,16 +70,30 @@ void draw_line_of_text(ImDrawList& list, ImFont* font, float px, const Box& box,
     list.AddText(font, px, ImVec2(box.min.x, y), color, text.c_str(), nullptr, 0, &clip);
 }
 
+// A control's ImGui id follows its kind and name, not its place in the
+// form: a redraw that adds a status line before it keeps the field ImGui is
+// editing.
 std::string widget_id(const char* kind, const form::Element& element, std::size_t index) {
-    return std::string("##") + kind + ":" + element.name.value_or("") + ":" + std::to_string(index);
+    if (element.name) return std::string("##") + kind + ":" + *element.name;
+    return std::string("##") + kind + "#" + std::to_string(index);
 }
 
-bool has_field(const form::Form& form, const std::string& name) {
-    return std::any_of(form.elements.begin(), form.elements.end(), [&](const form::Element& e) {
-        return e.name == name &&
-               (e.type == form::ElementType::field || e.type == form::ElementType::password);
-    });
+bool is_text_field(const form::Element* element) {
+    return element != nullptr && (element->type == form::ElementType::field ||
+                                  element->type == form::ElementType::password);
 }
+
+// The keyboard's control: a ring just outside it, thick enough to see at
+// every size.
+void draw_focus_ring(ImDrawList& list, float normal_px, ImVec2 min, ImVec2 max, ImU32 color) {
+    float thickness = std::max(2.0f, normal_px * theme::focus_ring_share);
+    float out = thickness / 2;
+    list.AddRect(ImVec2(min.x - out, min.y - out), ImVec2(max.x + out, max.y + out), color,
+                 normal_px * theme::focus_ring_rounding, 0, thickness);
+}
+
+// ImGui needs one drawing to act on a focus request and one more to show it.
+constexpr int focus_landing_frames = 2;
 
 }  // namespace
 
@@ -92,20 +106,32 @@ void FormView::show(const std::string& text) {
         if (form.elements[i].type == form::ElementType::rich_text)
             rich_[i] = form::parse_rich_text(form.elements[i].text);
 
-    // The field being typed in keeps the keyboard when the new form keeps
-    // its text; otherwise ImGui's copy of the old text must not be written
-    // back over the new one.
+    ScreenIdentity identity = identity_of(form);
     auto kept = fields_.adopt(form);
-    std::optional<std::string> keep_active;
-    if (active_field_ && kept.contains(*active_field_)) keep_active = active_field_;
-    if (!keep_active) wipe_imgui_text_edit_state();
+    FocusBefore before;
+    before.same_screen = form_.has_value() && identity == identity_;
+    before.current = focus_;
+    before.entered_in = entered_in_;
+    before.empty = [this](std::string_view name) { return fields_.empty(name); };
+    std::optional<std::string> focus = focus_on_show(form, before);
 
-    if (form.focus && (form.focus->forced || !keep_active))
-        pending_focus_ = form.focus->name;
-    else if (pending_focus_ && !has_field(form, *pending_focus_))
-        pending_focus_.reset();
+    // ImGui's edit of a field goes on only while that field keeps both the
+    // keyboard and its text; otherwise its copy of the old text must not be
+    // written back over the new one, and the keyboard is placed afresh.
+    bool editing_on = active_field_ && focus == active_field_ && kept.contains(*active_field_);
+    if (!editing_on) {
+        wipe_imgui_text_edit_state();
+        active_field_.reset();
+        focus_request_ = focus.has_value();
+    }
+    awaiting_focus_ = 0;
+    field_left_ = false;
+    entered_in_.reset();
+    press_focused_ = false;
     frozen_ = false;
     form_ = std::move(form);
+    identity_ = std::move(identity);
+    set_focus(std::move(focus));
 }
 
 void FormView::clear() {
@@ -113,9 +139,39 @@ void FormView::clear() {
     wipe_imgui_text_edit_state();
     form_.reset();
     rich_.clear();
+    identity_ = {};
     active_field_.reset();
-    pending_focus_.reset();
+    focus_.reset();
+    focus_request_ = false;
+    awaiting_focus_ = 0;
+    field_left_ = false;
+    entered_in_.reset();
+    press_focused_ = false;
     frozen_ = false;
+}
+
+void FormView::set_focus(std::optional<std::string> name) {
+    if (name == focus_) return;
+    focus_ = std::move(name);
+    if (focus_) log_.info("window: keyboard on " + *focus_);
+}
+
+bool FormView::focus_on_field() const {
+    return form_ && focus_ && is_text_field(find_control(*form_, *focus_));
+}
+
+bool FormView::focus_on_press_control() const {
+    return form_ && focus_ && !frozen_ && find_control(*form_, *focus_) && !focus_on_field();
+}
+
+void FormView::move_focus(bool backwards) {
+    if (!form_ || frozen_) return;
+    auto next = next_control(*form_, focus_, backwards);
+    if (!next) return;
+    set_focus(std::move(next));
+    focus_request_ = true;
+    awaiting_focus_ = 0;
+    field_left_ = false;
 }
 
 std::optional<form::Size> FormView::size() const { return form_ ? form_->size : std::nullopt; }
@@ -192,9 +248,11 @@ void FormView::draw_field(const form::Element& element, ElementDraw& draw) {
                           ImVec2(box.min.x, box.min.y - px * 1.25f), theme::field_caption,
                           element.label.c_str());
     }
-    if (pending_focus_ == name) {
+    bool has_keyboard = focus_ == name && find_control(*form_, name) == &element;
+    if (has_keyboard && focus_request_ && !frozen_) {
         ImGui::SetKeyboardFocusHere();
-        pending_focus_.reset();
+        focus_request_ = false;
+        awaiting_focus_ = focus_landing_frames;
     }
     ImGui::SetCursorScreenPos(box.min);
     ImGui::SetNextItemWidth(box.size.x);
@@ -204,18 +262,26 @@ void FormView::draw_field(const form::Element& element, ElementDraw& draw) {
     bool entered = false;
     if (element.type == form::ElementType::password) {
         SecretBuffer& secret = fields_.secret(name);
-        entered = ImGui::InputText(id.c_str(), secret.data(), secret.size(),
-                                   flags | ImGuiInputTextFlags_Password);
+        // Any length: the buffer grows through ImGui's resize callback,
+        // wiping each smaller copy it leaves.
+        entered = ImGui::InputText(
+            id.c_str(), secret.data(), secret.capacity(),
+            flags | ImGuiInputTextFlags_Password | ImGuiInputTextFlags_CallbackResize,
+            grow_secret_buffer, &secret);
     } else {
         entered = ImGui::InputText(id.c_str(), &fields_.text(name), flags);
     }
     ImGui::PopStyleVar();
+    // Given the keyboard by the host rather than by a click: ImGui selected
+    // the whole text, which the next keystroke would replace.
+    if (ImGui::IsItemActivated() && awaiting_focus_ > 0 && !ImGui::IsMouseClicked(0))
+        put_caret_at_end_of_last_item();
     if (ImGui::IsItemActive()) draw.active = name;
+    if (has_keyboard && !frozen_)
+        draw_focus_ring(draw.list, draw.normal_px, box.min, box.max(), theme::field_focus_border);
     if (entered) {
-        if (element.enter_keeps_open)
-            pending_focus_ = name;
-        else
-            frozen_ = true;
+        entered_in_ = name;
+        if (!element.enter_keeps_open) frozen_ = true;
         submit_all(draw, {{}, EnterMark{name}, false});
     }
 }
@@ -234,6 +300,10 @@ void FormView::draw_button(const form::Element& element, ElementDraw& draw) {
     bool pressed = ImGui::Button(id.c_str(), box.size);
     if (element.primary) theme::pop_primary_button();
     ImGui::PopFont();
+    if (focus_ == element.name && find_control(*form_, *element.name) == &element && !frozen_) {
+        draw_focus_ring(draw.list, draw.normal_px, box.min, box.max(), theme::focus_ring);
+        pressed = pressed || press_focused_;
+    }
     draw.context.targets.insert_or_assign(
         element.text, Point{box.min.x + box.size.x / 2, box.min.y + box.size.y / 2});
     if (pressed) submit_all(draw, {{{*element.name, element.text}}, std::nullopt, false});
@@ -264,6 +334,14 @@ void FormView::draw_checkbox(const form::Element& element, ElementDraw& draw) {
     std::string id = element.text + widget_id("checkbox", element, draw.index);
     bool toggled = ImGui::Checkbox(id.c_str(), &checked);
     ImGui::PopStyleVar();
+    if (focus_ == element.name && find_control(*form_, *element.name) == &element && !frozen_) {
+        draw_focus_ring(draw.list, draw.normal_px, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                        theme::focus_ring);
+        if (press_focused_ && !toggled) {
+            checked = !checked;
+            toggled = true;
+        }
+    }
     draw.context.targets.insert_or_assign(element.text,
                                           Point{box.min.x + frame / 2, box.min.y + box.size.y / 2});
     // A toggle is its own submission: no field rides along.
@@ -320,6 +398,11 @@ std::optional<Submission> FormView::draw(const DrawContext& context) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     std::optional<Submission> submitted;
     std::optional<std::string> active;
+    // The keyboard moved to a button or checkbox: no field keeps typing.
+    if (focus_request_ && !focus_on_field()) {
+        wipe_imgui_text_edit_state();
+        focus_request_ = false;
+    }
 
     for (std::size_t index = 0; index < form_->elements.size(); ++index) {
         const form::Element& element = form_->elements[index];
@@ -341,6 +424,27 @@ std::optional<Submission> FormView::draw(const DrawContext& context) {
     ImGui::PopStyleVar();
     ImGui::PopFont();
     ImGui::End();
+    press_focused_ = false;
+    focus_request_ = false;  // a field not drawn this time cannot take it
+    if (awaiting_focus_ > 0) --awaiting_focus_;
+    if (active) {
+        // A field ImGui has just made active: the player clicked into it, or
+        // a request landed. One still active from before is only the field
+        // the keyboard is leaving.
+        if (active != active_field_) set_focus(active);
+        if (active == focus_) awaiting_focus_ = 0;
+        field_left_ = false;
+    } else {
+        // A click on a button, or Enter, took ImGui's keyboard from the
+        // field; once nothing is held any more it goes back, as the player
+        // left it.
+        if (active_field_ && active_field_ == focus_) field_left_ = true;
+        if (field_left_ && focus_on_field() && !frozen_ && !ImGui::IsAnyItemActive() &&
+            !ImGui::IsMouseDown(0)) {
+            field_left_ = false;
+            focus_request_ = true;
+        }
+    }
     active_field_ = active;
     return submitted;
 }

@@ -8,6 +8,7 @@
 
 #include "click_targets.h"
 #include "field_state.h"
+#include "focus_rule.h"
 #include "fonts.h"
 #include "form/form.h"
 #include "form/rich_text.h"
@@ -45,8 +46,22 @@ public:
     // pressed a button, pressed Enter in a field or toggled a checkbox.
     std::optional<Submission> draw(const DrawContext& context);
 
-    // Escape or the window's close button.
+    // Escape.
     Submission leave() const;
+
+    // Tab and Shift+Tab: the keyboard to the next or previous control.
+    void move_focus(bool backwards);
+    // Whether the keyboard is on a button or a checkbox, where Enter and
+    // Space press it rather than reaching ImGui.
+    bool focus_on_press_control() const;
+    // Enter or Space on the focused button or checkbox: pressed at the next
+    // drawing, as a click would.
+    void press_focused() { press_focused_ = true; }
+    // The host has just moved the keyboard into a field and ImGui has not
+    // taken it yet: input waits, so that no keystroke lands elsewhere (or in
+    // the field's selected text) in between.
+    bool keyboard_moving() const { return focus_request_ || awaiting_focus_ > 0; }
+    const std::optional<std::string>& focus() const { return focus_; }
 
     // Names of the password fields, whose submitted texts the host wipes
     // after the handler has had them.
@@ -70,13 +85,27 @@ private:
     void draw_checkbox(const form::Element& element, ElementDraw& draw);
     // Every field's text rides along with what the player did.
     void submit_all(ElementDraw& draw, Submission submission);
+    void set_focus(std::optional<std::string> name);
+    bool focus_on_field() const;
 
     Log& log_;
     std::optional<form::Form> form_;
     std::vector<std::optional<form::RichText>> rich_;  // by element index
     FieldState fields_;
+    ScreenIdentity identity_;
+    // The field ImGui had active at the last drawing.
     std::optional<std::string> active_field_;
-    std::optional<std::string> pending_focus_;
+    // The control with the keyboard, by name.
+    std::optional<std::string> focus_;
+    // ImGui is yet to be told where focus_ is.
+    bool focus_request_ = false;
+    // Drawings left for ImGui to give a requested field the keyboard.
+    int awaiting_focus_ = 0;
+    // The field with the keyboard lost ImGui's to a click or to Enter.
+    bool field_left_ = false;
+    // The field in which Enter made the last submission.
+    std::optional<std::string> entered_in_;
+    bool press_focused_ = false;
     bool frozen_ = false;
 };
 

@@ -23,7 +23,6 @@ public:
     // A NUL-terminated text of at most capacity() - 1 bytes.
     char* data() { return bytes_.get(); }
     std::size_t capacity() const { return capacity_; }
-    std::size_t size() const { return capacity_; }  // TEMP until the form view grows it
     std::string_view view() const { return bytes_.get(); }
 
     // Makes room for at least `bytes` (the NUL included), keeping the text.

@@ -1,6 +1,7 @@
 #include "synthetic_input.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -36,20 +37,32 @@ void SyntheticInput::push(const EventStep& step, SDL_Window* window, const Click
             push_text(step.text, id);
             return;
         case Kind::key_down:
+        case Kind::key_repeat:
         case Kind::key_up:
-            event.type = step.kind == Kind::key_down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.type = step.kind == Kind::key_up ? SDL_KEYUP : SDL_KEYDOWN;
             event.key.windowID = id;
-            event.key.state = step.kind == Kind::key_down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.state = step.kind == Kind::key_up ? SDL_RELEASED : SDL_PRESSED;
+            event.key.repeat = step.kind == Kind::key_repeat ? 1 : 0;
             event.key.keysym.sym = step.key;
             event.key.keysym.scancode = step.scancode;
+            event.key.keysym.mod = static_cast<Uint16>(step.mod);
             SDL_PushEvent(&event);
+            return;
+        case Kind::modifiers:
+            // ImGui reads the modifiers from SDL's keyboard state, not from
+            // the event.
+            SDL_SetModState(step.mod);
+            return;
+        case Kind::paste:
+            SDL_SetClipboardText(step.text.c_str());
             return;
         case Kind::click_move:
         case Kind::click_down:
         case Kind::click_up: {
-            // The release lands where the press did, though the press may
-            // already have changed the screen.
-            if (step.kind != Kind::click_up) {
+            // The release, and a double-click's second press, land where the
+            // first press did, though it may already have changed the screen.
+            if (step.kind == Kind::click_move ||
+                (step.kind == Kind::click_down && step.clicks == 1)) {
                 auto target = targets.find(step.text);
                 if (target == targets.end()) {
                     log_.warning("events: nothing named \"" + step.text + "\" to click");
@@ -69,7 +82,7 @@ void SyntheticInput::push(const EventStep& step, SDL_Window* window, const Click
             event.button.windowID = id;
             event.button.button = SDL_BUTTON_LEFT;
             event.button.state = step.kind == Kind::click_down ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
+            event.button.clicks = static_cast<Uint8>(step.clicks);
             event.button.x = x;
             event.button.y = y;
             SDL_PushEvent(&event);
@@ -81,6 +94,15 @@ void SyntheticInput::push(const EventStep& step, SDL_Window* window, const Click
         case Kind::quit:
             event.type = SDL_QUIT;
             SDL_PushEvent(&event);
+            return;
+        case Kind::close_window:
+            event.type = SDL_WINDOWEVENT;
+            event.window.windowID = id;
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+            SDL_PushEvent(&event);
+            return;
+        case Kind::terminate:
+            std::raise(SIGTERM);
             return;
     }
 }

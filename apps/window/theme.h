@@ -35,6 +35,14 @@ inline constexpr ImU32 screen_card = IM_COL32(0x26, 0x2d, 0x3d, 0xf2);
 inline constexpr Rgba placeholder_light{0x5a, 0x5f, 0x6b, 0xff};
 inline constexpr Rgba placeholder_dark{0x3a, 0x3e, 0x48, 0xff};
 
+// The keyboard's control: a ring around a button or checkbox, a lit border
+// around the field being typed in. Thickness and corners as a share of the
+// form's text height (never under 2 pixels).
+inline constexpr ImU32 focus_ring = IM_COL32(0xff, 0xd4, 0x5c, 0xff);
+inline constexpr ImU32 field_focus_border = IM_COL32(0x6c, 0xb8, 0xff, 0xff);
+inline constexpr float focus_ring_share = 0.08f;
+inline constexpr float focus_ring_rounding = 0.25f;
+
 // Corners of the form's panels, as a share of the form's text height.
 inline constexpr float panel_rounding = 0.18f;
 

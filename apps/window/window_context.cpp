@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "imgui_text_state.h"
+#include "one_line_paste.h"
 #include "theme.h"
 
 namespace vellmora::window {
@@ -22,6 +24,7 @@ std::string no_display(const std::string& why) {
 
 void start_imgui(SDL_Window* window, SDL_Renderer* renderer) {
     IMGUI_CHECKVERSION();
+    wipe_imgui_memory_when_freed();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the layout comes from the menu, not from last time
@@ -32,6 +35,7 @@ void start_imgui(SDL_Window* window, SDL_Renderer* renderer) {
     theme::apply_base_style(ImGui::GetStyle());
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     ImGui_ImplSDLRenderer_Init(renderer);
+    paste_as_one_line(io);
 }
 
 }  // namespace

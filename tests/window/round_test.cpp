@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {R"({"text": "Lost the server."})", R"({"key": "Return"})", R"({"click": "OK"})",
                    R"({"close": true})"},
                   {joining, "game: ended with an error: Lost the server.", error_screen,
-                   main_screen, "menu: closed"}},
+                   main_screen, "window: closed"}},
         RoundCase{"reconnect_when_asked",
                   {R"({"click": "Ask to reconnect"})", R"({"click": "Reconnect"})",
                    R"({"click": "Leave game"})", R"({"key": "Escape"})"},
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                    main_screen, "menu: closed"}},
         RoundCase{"leave_the_game",
                   {R"({"click": "Leave game"})", R"({"close": true})"},
-                  {joining, "game: left", main_screen, "menu: closed"}},
+                  {joining, "game: left", main_screen, "window: closed"}},
         // A checkbox submits on its own when clicked; the menu saves the switch.
         RoundCase{"switch_a_setting",
                   {R"({"click": "Settings"})", R"({"click": "Enhanced look"})",

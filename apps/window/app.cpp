@@ -47,12 +47,6 @@ std::optional<std::string> read_file(const std::string& path) {
     return text.str();
 }
 
-std::string joined(const std::vector<std::string>& texts) {
-    std::string out;
-    for (const auto& text : texts) out += (out.empty() ? "" : ", ") + text;
-    return out;
-}
-
 // The submitted password leaves the host in the menu's hands; the host's own
 // copy is overwritten once the handler has returned.
 void wipe_fields(Submission& submission, const std::vector<std::string>& names) {
@@ -204,10 +198,7 @@ void App::menu_called() {
     if (engine_.scene().form_serial == shown_serial_) return;
     shown_serial_ = engine_.scene().form_serial;
     guard_.screen_changed();
-    if (engine_.scene().form) {
-        view_.show(*engine_.scene().form);
-        log_.info("menu: showing a form with buttons: " + joined(view_.button_captions()));
-    }
+    if (engine_.scene().form) view_.show(*engine_.scene().form);
 }
 
 void App::menu_closed() {

@@ -35,15 +35,16 @@ void append_key(std::vector<EventStep>& steps, SDL_Scancode scancode, SDL_Keymod
         step.mod = mod;
         steps.push_back(step);
     };
-    if (mod != KMOD_NONE) {
-        EventStep hold = step_of(Kind::modifiers);
-        hold.mod = mod;
-        steps.push_back(hold);
-    }
+    auto modifiers = [&](Kind kind) {
+        EventStep step = step_of(kind);
+        step.mod = mod;
+        steps.push_back(step);
+    };
+    if (mod != KMOD_NONE) modifiers(Kind::modifiers_down);
     key_step(Kind::key_down);
     for (int i = 0; i < repeats; ++i) key_step(Kind::key_repeat);
     key_step(Kind::key_up);
-    if (mod != KMOD_NONE) steps.push_back(step_of(Kind::modifiers));
+    if (mod != KMOD_NONE) modifiers(Kind::modifiers_up);
 }
 
 bool read_line(const json& line, std::vector<EventStep>& steps, std::string& why) {

@@ -17,7 +17,8 @@ struct EventStep {
         key_down,
         key_repeat,
         key_up,
-        modifiers,  // the keyboard's modifier keys held from now on
+        modifiers_down,  // the modifier keys of `mod` pressed, and held
+        modifiers_up,    // and let go
         click_move,
         click_down,
         click_up,

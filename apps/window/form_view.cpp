@@ -131,6 +131,10 @@ void FormView::show(const std::string& text) {
     frozen_ = false;
     form_ = std::move(form);
     identity_ = std::move(identity);
+    std::string captions;
+    for (const auto& caption : button_captions())
+        captions += (captions.empty() ? "" : ", ") + caption;
+    log_.info("menu: showing a form with buttons: " + captions);
     set_focus(std::move(focus));
 }
 

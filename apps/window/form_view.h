@@ -29,8 +29,9 @@ class FormView {
 public:
     explicit FormView(Log& log) : log_(log) {}
 
-    // A form the menu has just shown. Its malformed elements are logged;
-    // what was typed carries over as FieldState says.
+    // A form the menu has just shown, logged with its buttons and where the
+    // keyboard goes. Its malformed elements are logged; what was typed
+    // carries over as FieldState says.
     void show(const std::string& text);
     // Nothing on screen any more: every typed text is dropped and the
     // password buffers are wiped.

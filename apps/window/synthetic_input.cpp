@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace vellmora::window {
 namespace {
@@ -23,6 +24,24 @@ void push_text(const std::string& text, Uint32 window_id) {
         std::memcpy(event.text.text, text.data() + start, end - start);
         SDL_PushEvent(&event);
         start = end;
+    }
+}
+
+// ImGui reads the modifiers from SDL's keyboard state when a key event
+// comes, so the state changes first and the modifier keys' own events follow.
+void push_modifiers(SDL_Keymod mod, bool down, Uint32 window_id) {
+    SDL_SetModState(down ? mod : KMOD_NONE);
+    for (auto [held, scancode] :
+         {std::pair{KMOD_LSHIFT, SDL_SCANCODE_LSHIFT}, std::pair{KMOD_LCTRL, SDL_SCANCODE_LCTRL}}) {
+        if ((mod & held) == 0) continue;
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = window_id;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        event.key.keysym.mod = static_cast<Uint16>(down ? mod : KMOD_NONE);
+        SDL_PushEvent(&event);
     }
 }
 
@@ -48,10 +67,9 @@ void SyntheticInput::push(const EventStep& step, SDL_Window* window, const Click
             event.key.keysym.mod = static_cast<Uint16>(step.mod);
             SDL_PushEvent(&event);
             return;
-        case Kind::modifiers:
-            // ImGui reads the modifiers from SDL's keyboard state, not from
-            // the event.
-            SDL_SetModState(step.mod);
+        case Kind::modifiers_down:
+        case Kind::modifiers_up:
+            push_modifiers(step.mod, step.kind == Kind::modifiers_down, id);
             return;
         case Kind::paste:
             SDL_SetClipboardText(step.text.c_str());

@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         PressCase{"enter_in_a_field_keeps_its_meaning",
                   {key("Return")},
-                  {keyboard_on + "name", main_screen, main_screen},
+                  {main_screen, keyboard_on + "name", main_screen},
                   ""}),
     [](const auto& info) { return info.param.name; });
 

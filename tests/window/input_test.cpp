@@ -136,12 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The habit of Enter after the name: the menu's "Type your password."
         // redraw asks for the focus on the name again, and the password used
-        // to replace it.
+        // to replace it; after Tab and the password again, the login joined
+        // as the password and saved it as the name. Now the keyboard moves on
+        // to the password, Tab to Play, and the second typing goes nowhere.
         WalkCase{"enter_after_the_name",
                  "",
                  {},
-                 {text("alice"), key("Return"), text(password), key("Return")},
-                 {keyboard_on + "name", keyboard_on + "password", joining, "game: left"},
+                 {text("alice"), key("Return"), text(password), key("Tab"), text(password),
+                  key("Return")},
+                 {keyboard_on + "name", keyboard_on + "password", keyboard_on + "play", joining,
+                  "game: left"},
                  "name = alice"},
         WalkCase{"sign_up_pressed_halfway_through_the_password",
                  "",

@@ -4,6 +4,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "imgui_text_state.h"
 #include "layout.h"
@@ -275,6 +276,9 @@ void FormView::draw_field(const form::Element& element, ElementDraw& draw) {
     } else {
         entered = ImGui::InputText(id.c_str(), &fields_.text(name), flags);
     }
+    draw_caret_of_last_item(element.type == form::ElementType::password,
+                            std::max(2.0f, std::round(draw.normal_px * theme::caret_share)),
+                            theme::text);
     ImGui::PopStyleVar();
     // Given the keyboard by the host rather than by a click: ImGui selected
     // the whole text, which the next keystroke would replace.

@@ -4,6 +4,8 @@
 #include <imgui_internal.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +61,35 @@ void put_caret_at_end_of_last_item() {
     state.Stb.cursor = state.Stb.select_start = state.Stb.select_end = state.CurLenW;
     state.Stb.has_preferred_x = 0;
     state.CursorFollow = true;
+}
+
+void draw_caret_of_last_item(bool password, float width, unsigned int color) {
+    ImGuiContext& g = *GImGui;
+    ImGuiInputTextState& state = g.InputTextState;
+    if (g.ActiveId == 0 || state.ID != g.ActiveId || state.ID != ImGui::GetItemID()) return;
+    ImFont* font = ImGui::GetFont();
+    const float size = ImGui::GetFontSize();
+    const int cursor = std::clamp(state.Stb.cursor, 0, state.CurLenW);
+    float before = 0;
+    if (password) {
+        // ImGui shows every character of a password as one '*'.
+        before = static_cast<float>(cursor) * font->GetCharAdvance('*') * size / font->FontSize;
+    } else {
+        for (int i = 0; i < cursor; ++i)
+            before +=
+                font->GetCharAdvance(static_cast<ImWchar>(state.TextW[i])) * size / font->FontSize;
+    }
+    const ImVec2 frame_min = ImGui::GetItemRectMin();
+    const ImVec2 frame_max = ImGui::GetItemRectMax();
+    const ImVec2 padding = g.Style.FramePadding;
+    const float x = std::floor(frame_min.x + padding.x + before - state.ScrollX);
+    const float top = frame_min.y + padding.y;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.PushClipRect(frame_min, frame_max, true);
+    // ImGui's own line lights column x; this one covers it and its left
+    // neighbour, and grows to the right.
+    list.AddRectFilled(ImVec2(x - 1, top), ImVec2(x - 1 + width, top + size), color);
+    list.PopClipRect();
 }
 
 int grow_secret_buffer(ImGuiInputTextCallbackData* data) {

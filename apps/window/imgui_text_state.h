@@ -25,6 +25,12 @@ void wipe_imgui_typed_characters();
 // caret goes to the end instead, with nothing selected.
 void put_caret_at_end_of_last_item();
 
+// ImGui draws its caret as a one-pixel line, which all but vanishes on a
+// large screen. Over it, for the field drawn last while it has the keyboard,
+// this draws a solid caret `width` pixels wide. Call it right after the
+// field, with the frame padding it was drawn with still pushed.
+void draw_caret_of_last_item(bool password, float width, unsigned int color);
+
 // ImGui's resize callback for a password field whose user data is its
 // SecretBuffer.
 int grow_secret_buffer(ImGuiInputTextCallbackData* data);

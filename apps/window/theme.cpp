@@ -12,6 +12,10 @@ void apply_base_style(ImGuiStyle& style) {
     style.Colors[ImGuiCol_ButtonActive] = ImVec4(0.18f, 0.21f, 0.29f, 1.0f);
     style.Colors[ImGuiCol_CheckMark] = ImVec4(0.45f, 0.85f, 0.62f, 1.0f);
     style.FrameBorderSize = 1.0f;
+    // Lines drawn from the font atlas come out of SDL's software renderer
+    // broken into offset pieces (a text caret in two halves); drawn as
+    // geometry they stay whole.
+    style.AntiAliasedLinesUseTex = false;
     style.Colors[ImGuiCol_Border] = ImVec4(1, 1, 1, 0.14f);
 }
 

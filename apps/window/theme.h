@@ -42,6 +42,9 @@ inline constexpr ImU32 focus_ring = IM_COL32(0xff, 0xd4, 0x5c, 0xff);
 inline constexpr ImU32 field_focus_border = IM_COL32(0x6c, 0xb8, 0xff, 0xff);
 inline constexpr float focus_ring_share = 0.08f;
 inline constexpr float focus_ring_rounding = 0.25f;
+// The text caret's width, as a share of the text height (never under 2
+// pixels).
+inline constexpr float caret_share = 0.06f;
 
 // Corners of the form's panels, as a share of the form's text height.
 inline constexpr float panel_rounding = 0.18f;

@@ -23,6 +23,8 @@ void on_button(const vellmora::Submission& s) {
 
 }  // namespace
 
+extern "C" const int vellmora_menu_api_version = vellmora::menu_api_version;
+
 extern "C" void vellmora_menu_start(vellmora::Engine* e) {
     engine = e;
     engine->set_button_handler(on_button);

@@ -9,7 +9,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth python3 time
+  xvfb xauth xdotool python3 time
 )
 
 missing=()

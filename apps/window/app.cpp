@@ -19,6 +19,7 @@
 #include "imgui_text_state.h"
 #include "input_guard.h"
 #include "input_line.h"
+#include "key_taps.h"
 #include "layout.h"
 #include "log.h"
 #include "notice_screen.h"
@@ -114,6 +115,7 @@ private:
     void end_game(const GameEnd& end);
     void deliver(Submission submission);
     void raise(std::string_view event);
+    void drain_events();
     void process(SDL_Event& event);
     void handle(const SDL_Event& event);
     bool handle_key(const SDL_KeyboardEvent& key);
@@ -143,6 +145,7 @@ private:
     std::deque<EventStep> steps_;
     SyntheticInput input_;
     InputGuard guard_;
+    KeyTaps taps_;
     std::uint64_t shown_serial_ = 0;
     std::string notice_;
     Mode mode_ = Mode::menu;
@@ -253,8 +256,16 @@ void App::raise(std::string_view event) {
     round_.raise_event(event);
 }
 
+// Everything queued, up to a key's release that must wait for a frame.
+void App::drain_events() {
+    if (auto held = taps_.take_held()) process(*held);
+    SDL_Event event;
+    while (mode_ != Mode::done && !taps_.holding() && SDL_PollEvent(&event)) process(event);
+}
+
 void App::process(SDL_Event& event) {
     frames_due_ = settle_frames;
+    if (taps_.hold(event)) return;
     if (!guard_.drop(event)) handle(event);
     // Typed text may be a password: this copy of it goes now.
     if (event.type == SDL_TEXTINPUT) explicit_bzero(event.text.text, sizeof event.text.text);
@@ -425,6 +436,7 @@ void App::frame(bool screenshot_now) {
 
     ImGui::Render();
     wipe_imgui_typed_characters();
+    taps_.frame_drawn();
     SDL_Renderer* renderer = context_->renderer();
     constexpr theme::Rgba clear = theme::clear_color;
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
@@ -484,7 +496,7 @@ int App::run() {
             // the field the host chose, so no keystroke lands elsewhere.
             frames_due_ = std::max(frames_due_, 1);
         } else if (frames_due_ > 0) {
-            while (mode_ != Mode::done && SDL_PollEvent(&event)) process(event);
+            drain_events();
         } else if (!steps_.empty()) {
             EventStep step = steps_.front();
             steps_.pop_front();
@@ -494,7 +506,7 @@ int App::run() {
         } else if (SDL_WaitEvent(&event)) {
             // Idle: blocks here, using no time, until something happens.
             process(event);
-            while (mode_ != Mode::done && SDL_PollEvent(&event)) process(event);
+            drain_events();
         }
         if (mode_ == Mode::done) break;
         if (frames_due_ > 0) {

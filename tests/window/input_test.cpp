@@ -3,9 +3,12 @@
 // every screen, a double-click, the close button and SIGTERM, long and
 // pasted passwords.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "host_harness.h"
 
@@ -382,6 +385,46 @@ TEST_F(WindowInput, ALongPasswordArrivesWhole) {
     EXPECT_EQ(read_file(probe), std::to_string(long_password.size()) + " " +
                                     std::to_string(std::hash<std::string>{}(long_password)) + "\n");
     EXPECT_EQ(outcome.log.find(long_password.substr(0, 40)), std::string::npos);
+}
+
+// The fault as a player meets it, with keys from the X server's test
+// extension: taps far quicker than a frame, pressed and let go before the
+// host reads either.
+TEST_F(WindowInput, KeysFromTheXServerLogInAsThePlayer) {
+    if (::access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+    write_file(dir_.file("events.jsonl"), "");
+    const std::string log = dir_.file("host.log");
+    HostRun host;
+    std::thread window([&] {
+        host = run_host({"--settings", dir_.file("settings.txt"), "--log", log, "--events",
+                         dir_.file("events.jsonl"), "--size", "1024,768"},
+                        {{"DISPLAY", xvfb_->display()},
+                         {"PATH", dir_.file("bin") + ":/usr/bin:/bin"},
+                         {"SDL_RENDER_DRIVER", "software"}},
+                        std::chrono::seconds(30));
+    });
+    // Enter after the name, the password, Enter; in the game, Enter ends it
+    // with the sample error, Enter presses OK, Escape leaves the menu.
+    // Each xdotool call on its own: in one chain its keys would go to the
+    // window as sent events, which SDL ignores, instead of through XTEST.
+    const std::string keys = "export DISPLAY=" + xvfb_->display() +
+                             "; window=$(xdotool search --sync --name Vellmora | head -1)"
+                             "; sleep 1; xdotool windowfocus --sync \"$window\" && sleep 0.5"
+                             " && xdotool type --delay 30 alice && xdotool key Return && sleep 0.5"
+                             " && xdotool type --delay 30 " +
+                             password +
+                             " && xdotool key Return && sleep 1 && xdotool key Return && sleep 1"
+                             " && xdotool key Return && sleep 1 && xdotool key Escape";
+    int typed = std::system(keys.c_str());
+    window.join();
+    EXPECT_EQ(typed, 0);
+    ASSERT_FALSE(host.timed_out) << read_file(log);
+    EXPECT_EQ(host.status, 0);
+    Outcome outcome{host, read_file(log), read_file(dir_.file("settings.txt"))};
+    expect_in_order(outcome.log, {joining, "game: ended with an error", error_screen, main_screen,
+                                  "menu: closed"});
+    EXPECT_NE(outcome.settings.find("name = alice"), std::string::npos) << outcome.settings;
+    expect_password_nowhere(outcome);
 }
 
 }  // namespace

@@ -164,6 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
                   text(second_half), key("Return")},
                  {page_opens, joining},
                  "name = alice"},
+        // ImGui selects a field's whole text when Tab brings the keyboard
+        // to it, and the next key replaced the name; the caret goes to the
+        // end instead.
+        WalkCase{"tab_back_into_the_name_types_on_at_its_end",
+                 "",
+                 {},
+                 {text("ali"), key("Tab"), key("Shift+Tab"), text("ce"), key("Tab"), text(password),
+                  key("Return")},
+                 {keyboard_on + "password", keyboard_on + "name", joining},
+                 "name = alice"},
         WalkCase{"a_saved_name_starts_in_the_password",
                  "name = alice\n",
                  {},

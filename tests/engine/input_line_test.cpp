@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
 
 struct LineCase {
@@ -87,4 +87,4 @@ TEST(InputLineReader, NumbersLinesCountingTheBlankOnesItSkips) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
 
 struct SizeCase {
@@ -66,4 +66,4 @@ TEST(CommandLineError, IsOneLineNamingTheProgram) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

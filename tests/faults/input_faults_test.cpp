@@ -18,10 +18,10 @@
 #include "menu_module.h"
 #include "test_files.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
 
-using ScratchDir = vellmora::testing::TempDir;
+using ScratchDir = TempDir;
 
 // Runs `body` in a child and gives its exit status, or nothing when it had
 // not ended after `limit` (the child is then killed).
@@ -154,4 +154,4 @@ TEST(MenuFileThatIsNotARegularFile, DoesNotOpenAndIsLogged) {
 }
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

@@ -14,12 +14,10 @@
 #include "test_files.h"
 #include "trace_harness.h"
 
-namespace vellmora {
+namespace vellmora::testing {
 namespace {
 
-using ScratchDir = vellmora::testing::TempDir;
-using vellmora::testing::read_file;
-using vellmora::testing::write_file;
+using ScratchDir = TempDir;
 
 struct Ended {
     int status = -1;  // the exit status; 128 + N when killed by signal N
@@ -111,4 +109,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace vellmora
+}  // namespace vellmora::testing

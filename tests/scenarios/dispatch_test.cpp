@@ -3,10 +3,8 @@
 
 #include "scenario.h"
 
-namespace vellmora::scenarios {
+namespace vellmora::testing {
 namespace {
-
-using scenarios::PrintTo;
 
 // Empty `world` runs the sample build.
 TraceRun run_case(const std::string& world, const std::vector<std::string>& args,
@@ -327,4 +325,4 @@ INSTANTIATE_TEST_SUITE_P(Turns, WindowTurn,
                          case_name<TurnCase>);
 
 }  // namespace
-}  // namespace vellmora::scenarios
+}  // namespace vellmora::testing

@@ -6,10 +6,8 @@
 
 #include "scenario.h"
 
-namespace vellmora::scenarios {
+namespace vellmora::testing {
 namespace {
-
-using scenarios::PrintTo;
 
 const std::string plants = "enable_waving_plants";
 const std::string water = "enable_waving_water";
@@ -214,4 +212,4 @@ INSTANTIATE_TEST_SUITE_P(
     case_name<LookCase>);
 
 }  // namespace
-}  // namespace vellmora::scenarios
+}  // namespace vellmora::testing

@@ -3,13 +3,8 @@
 
 #include "scenario.h"
 
-namespace vellmora::scenarios {
+namespace vellmora::testing {
 namespace {
-
-using scenarios::PrintTo;
-using testing::find;
-using testing::find_all;
-using testing::ops;
 
 TEST(MenuLoad, SampleBuildSetsUpInOrderAndDrawsTheMainScreen) {
     const auto run = run_menu(nullptr, {"--version", "4.2.1"}, {});
@@ -188,4 +183,4 @@ TEST(LoadWithConfiguration, WorldJsonThatIsAFolderGivesTheEmptyConfiguration) {
 }
 
 }  // namespace
-}  // namespace vellmora::scenarios
+}  // namespace vellmora::testing

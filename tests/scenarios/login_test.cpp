@@ -8,12 +8,8 @@
 
 #include "scenario.h"
 
-namespace vellmora::scenarios {
+namespace vellmora::testing {
 namespace {
-
-using scenarios::PrintTo;
-using testing::find;
-using testing::find_all;
 
 // The seven record fields of a login request, in the order the menu writes them.
 json login_writes(const std::string& name, const std::string& password, const json& address,
@@ -404,4 +400,4 @@ TEST(LoginRound, NextStartBeginsAfresh) {
 }
 
 }  // namespace
-}  // namespace vellmora::scenarios
+}  // namespace vellmora::testing

@@ -6,10 +6,8 @@
 
 #include "scenario.h"
 
-namespace vellmora::scenarios {
+namespace vellmora::testing {
 namespace {
-
-using scenarios::PrintTo;
 
 struct Place {
     double left = 0;
@@ -283,4 +281,4 @@ INSTANTIATE_TEST_SUITE_P(
     case_name<AboutRowCase>);
 
 }  // namespace
-}  // namespace vellmora::scenarios
+}  // namespace vellmora::testing

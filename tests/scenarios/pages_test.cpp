@@ -4,11 +4,8 @@
 
 #include "scenario.h"
 
-namespace vellmora::scenarios {
+namespace vellmora::testing {
 namespace {
-
-using scenarios::PrintTo;
-using testing::find_all;
 
 std::vector<json> opened(const std::vector<json>& lines) {
     std::vector<json> out;
@@ -179,4 +176,4 @@ INSTANTIATE_TEST_SUITE_P(
     case_name<AboutPageCase>);
 
 }  // namespace
-}  // namespace vellmora::scenarios
+}  // namespace vellmora::testing

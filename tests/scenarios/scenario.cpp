@@ -7,15 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace vellmora::scenarios {
+namespace vellmora::testing {
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool has_text(const json& element, std::string_view text) {
     return element.is_object() &&
@@ -147,4 +140,4 @@ json end_settings(const TraceRun& run) {
     return end.is_null() ? json() : end.at("settings");
 }
 
-}  // namespace vellmora::scenarios
+}  // namespace vellmora::testing

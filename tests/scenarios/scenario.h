@@ -14,7 +14,7 @@
 
 #include "trace_harness.h"
 
-namespace vellmora::scenarios {
+namespace vellmora::testing {
 
 using nlohmann::json;
 using testing::TraceRun;
@@ -100,4 +100,4 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
 
-}  // namespace vellmora::scenarios
+}  // namespace vellmora::testing

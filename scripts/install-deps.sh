@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   nlohmann-json3-dev libcli11-dev libssl-dev
   libsdl2-dev libsdl2-image-dev libimgui-dev
-  libfontconfig-dev fonts-dejavu-core
+  libfontconfig-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth python3 time

@@ -62,7 +62,12 @@ std::vector<ImWchar> ranges_of(const std::vector<ImWchar>& characters) {
 struct Fonts::Rasterised {
     float normal_px = 0;
     std::array<ImFont*, sizes.size() * styles> fonts{};
+    ImFont* caption = nullptr;
 };
+
+float Fonts::caption_px(float normal_px) {
+    return std::clamp(std::round(normal_px * 0.5f), 12.0f, 17.0f);
+}
 
 float size_factor(FontSize size) {
     switch (size) {
@@ -194,37 +199,39 @@ void Fonts::build(ImFontAtlas& atlas) {
     for (std::size_t style = 0; style < styles; ++style)
         for (auto& [face, characters] : by_face[style]) ranges_.push_back(ranges_of(characters));
 
-    for (auto& rasterised : sizes_) {
-        std::size_t range = 0;
-        for (std::size_t style = 0; style < styles; ++style) {
-            for (FontSize size : sizes) {
-                const float px = std::round(rasterised->normal_px * size_factor(size));
-                ImFont* font = nullptr;
-                std::size_t face_range = range;
-                for (const auto& [face, characters] : by_face[style]) {
-                    ImFontConfig config;
-                    config.FontData = const_cast<unsigned char*>(face->data.data());
-                    config.FontDataSize = static_cast<int>(face->data.size());
-                    config.FontDataOwnedByAtlas = false;
-                    config.FontNo = face->index;
-                    config.SizePixels = px;
-                    config.OversampleH = 1;
-                    config.OversampleV = 1;
-                    config.PixelSnapH = true;
-                    config.MergeMode = font != nullptr;
-                    config.GlyphRanges = ranges_[face_range++].data();
-                    ImFont* added = atlas.AddFont(&config);
-                    if (font == nullptr) font = added;
-                }
-                if (font == nullptr) {
-                    ImFontConfig config;
-                    config.SizePixels = px;
-                    font = atlas.AddFontDefault(&config);
-                }
-                rasterised->fonts[slot(size, style == 1)] = font;
-            }
-            range += by_face[style].size();
+    // One font of one style at one pixel height: the main face, with every
+    // other face merged in for its characters.
+    auto add = [&](std::size_t style, float px) {
+        std::size_t face_range = style == 0 ? 0 : by_face[0].size();
+        ImFont* font = nullptr;
+        for (const auto& [face, characters] : by_face[style]) {
+            ImFontConfig config;
+            config.FontData = const_cast<unsigned char*>(face->data.data());
+            config.FontDataSize = static_cast<int>(face->data.size());
+            config.FontDataOwnedByAtlas = false;
+            config.FontNo = face->index;
+            config.SizePixels = px;
+            config.OversampleH = 1;
+            config.OversampleV = 1;
+            config.PixelSnapH = true;
+            config.MergeMode = font != nullptr;
+            config.GlyphRanges = ranges_[face_range++].data();
+            ImFont* added = atlas.AddFont(&config);
+            if (font == nullptr) font = added;
         }
+        if (font == nullptr) {
+            ImFontConfig config;
+            config.SizePixels = px;
+            font = atlas.AddFontDefault(&config);
+        }
+        return font;
+    };
+    for (auto& rasterised : sizes_) {
+        for (std::size_t style = 0; style < styles; ++style)
+            for (FontSize size : sizes)
+                rasterised->fonts[slot(size, style == 1)] =
+                    add(style, std::round(rasterised->normal_px * size_factor(size)));
+        rasterised->caption = add(0, caption_px(rasterised->normal_px));
     }
     atlas.Build();
     ImGui::GetIO().FontDefault = get(FontSize::normal);
@@ -233,6 +240,8 @@ void Fonts::build(ImFontAtlas& atlas) {
 ImFont* Fonts::get(FontSize size, bool bold) const {
     return sizes_.empty() ? nullptr : sizes_.front()->fonts[slot(size, bold)];
 }
+
+ImFont* Fonts::caption() const { return sizes_.empty() ? nullptr : sizes_.front()->caption; }
 
 float Fonts::normal_px() const { return sizes_.empty() ? 0 : sizes_.front()->normal_px; }
 

@@ -13,6 +13,7 @@
 #include "form/rich_text.h"
 #include "images.h"
 #include "log.h"
+#include "text_box_view.h"
 #include "vellmora/menu_api.h"
 
 namespace vellmora::window {
@@ -62,7 +63,7 @@ private:
     void draw_element(const form::Element& element, ElementDraw& draw);
     void draw_panel(const form::Element& element, ElementDraw& draw);
     void draw_image(const form::Element& element, ElementDraw& draw);
-    void draw_rich_text_element(ElementDraw& draw);
+    void draw_rich_text_element(const form::Element& element, ElementDraw& draw);
     void draw_label(const form::Element& element, ElementDraw& draw);
     void draw_field(const form::Element& element, ElementDraw& draw);
     void draw_button(const form::Element& element, ElementDraw& draw);
@@ -70,10 +71,14 @@ private:
     void draw_checkbox(const form::Element& element, ElementDraw& draw);
     // Every field's text rides along with what the player did.
     void submit_all(ElementDraw& draw, Submission submission);
+    // A text that its rect cannot show whole is logged once per form.
+    void report_unfitting(std::size_t index, const char* what, const std::string& text);
 
     Log& log_;
     std::optional<form::Form> form_;
     std::vector<std::optional<form::RichText>> rich_;  // by element index
+    std::vector<TextBoxView> text_boxes_;              // by element index
+    std::vector<bool> reported_;                       // by element index
     FieldState fields_;
     std::optional<std::string> active_field_;
     std::optional<std::string> pending_focus_;

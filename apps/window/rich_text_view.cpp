@@ -1,6 +1,7 @@
 #include "rich_text_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -64,8 +65,8 @@ void finish(Row& row, float line_px) {
 
 // Rows are laid out only until they pass `max_height`: what lies below the
 // box is never measured, so a text of any length costs what the box shows.
-Layout wrap(const form::RichText& text, float width, float normal_px, const Fonts& fonts,
-            ImU32 default_color, float max_height) {
+Layout wrap(const form::RichText& text, float width, float normal_px, float shrink,
+            const Fonts& fonts, ImU32 default_color, float max_height) {
     Layout layout;
     Row row;
     bool wrapped = false;
@@ -85,9 +86,13 @@ Layout wrap(const form::RichText& text, float width, float normal_px, const Font
         wrapped = false;
         for (const auto& span : line.spans) {
             FontSize size = font_size(span.size);
+            ImFont* font = fonts.get(size, span.bold);
+            // At the full size, drawn at the size the font was rasterised
+            // at, so that the glyphs stand on whole pixels.
+            const float px = shrink == 1.0f ? font->FontSize : normal_px * size_factor(size);
             Piece style{{},
-                        fonts.get(size, span.bold),
-                        normal_px * size_factor(size),
+                        font,
+                        px,
                         span.color
                             ? IM_COL32(span.color->r, span.color->g, span.color->b, span.color->a)
                             : default_color,
@@ -157,7 +162,7 @@ bool draw_rich_text(ImDrawList& list, const form::RichText& text, TextBox box, f
     constexpr float room = 1.02f;
     Layout layout;
     for (float shrink : {1.0f, 0.9f, 0.8f, 0.7f, 0.6f}) {
-        layout = wrap(text, width, normal_px * shrink, fonts, default_color, height * room);
+        layout = wrap(text, width, normal_px * shrink, shrink, fonts, default_color, height * room);
         if (layout.complete && layout.height <= height * room) break;
     }
     const bool fits = layout.complete && layout.height <= height * room;
@@ -174,8 +179,9 @@ bool draw_rich_text(ImDrawList& list, const form::RichText& text, TextBox box, f
         for (const auto& piece : row.pieces) {
             float ascent = piece.font->Ascent * piece.px / piece.font->FontSize;
             if (!piece.blank)
-                list.AddText(piece.font, piece.px, ImVec2(x, y + row.ascent - ascent), piece.color,
-                             piece.text.data(), piece.text.data() + piece.text.size());
+                list.AddText(piece.font, piece.px,
+                             ImVec2(std::floor(x), std::floor(y + row.ascent - ascent)),
+                             piece.color, piece.text.data(), piece.text.data() + piece.text.size());
             x += piece.width;
         }
         y += row.height;

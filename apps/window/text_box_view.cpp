@@ -48,7 +48,8 @@ std::size_t WrappedText::original_offset(std::size_t shown_offset) const {
                                     added.begin());
 }
 
-WrappedText wrap_at_blanks(const ImFont& font, float px, std::string_view text, float width) {
+WrappedText wrap_at_blanks(const ImFont& font, float px, std::string_view text, float width,
+                           int max_lines) {
     WrappedText wrapped;
     wrapped.shown.reserve(text.size() + text.size() / 16);
     float x = 0;
@@ -58,6 +59,10 @@ WrappedText wrap_at_blanks(const ImFont& font, float px, std::string_view text, 
         ++wrapped.lines;
     };
     while (i < text.size()) {
+        if (wrapped.lines > max_lines) {
+            wrapped.complete = false;
+            break;
+        }
         if (text[i] == '\n') {
             wrapped.shown += '\n';
             new_line();
@@ -109,21 +114,33 @@ WrappedText wrap_at_blanks(const ImFont& font, float px, std::string_view text, 
     return wrapped;
 }
 
-bool TextBoxView::draw(const char* id, std::string_view text, ImVec2 size, ImFont* font,
-                       ImU32 color) {
+bool TextBoxView::draw(const char* id, std::string_view text, ImVec2 size,
+                       std::span<ImFont* const> fonts, ImU32 color) {
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float px = font->FontSize;
     const float inner_width = size.x - 2 * style.FramePadding.x;
     const float inner_height = size.y - 2 * style.FramePadding.y;
-    if (font != font_ || inner_width != width_ || text != source_) {
-        font_ = font;
+    if (fonts.front() != first_font_ || inner_width != width_ || text != source_) {
+        first_font_ = fonts.front();
         width_ = inner_width;
         source_.assign(text);
-        wrapped_ = wrap_at_blanks(*font, px, text, inner_width);
-        fits_ = static_cast<float>(wrapped_.lines) * px <= inner_height + 0.5f;
+        fits_ = false;
+        for (ImFont* font : fonts) {
+            const int room = static_cast<int>((inner_height + 0.5f) / font->FontSize);
+            wrapped_ = wrap_at_blanks(*font, font->FontSize, text, inner_width, room);
+            if (wrapped_.complete && wrapped_.lines <= room) {
+                font_ = font;
+                fits_ = true;
+                break;
+            }
+        }
         // The scroll bar takes its width from the lines.
-        if (!fits_) wrapped_ = wrap_at_blanks(*font, px, text, inner_width - style.ScrollbarSize);
+        if (!fits_) {
+            font_ = fonts.front();
+            wrapped_ =
+                wrap_at_blanks(*font_, font_->FontSize, text, inner_width - style.ScrollbarSize);
+        }
     }
+    ImFont* font = font_;
 
     ImGuiIO& io = ImGui::GetIO();
     if (io.SetClipboardTextFn != &set_clipboard) {

@@ -11,7 +11,9 @@
 
 #include <imgui.h>
 
+#include <climits>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,21 +26,28 @@ struct WrappedText {
     std::string shown;
     std::vector<std::size_t> added;  // offsets in `shown` of the added breaks, ascending
     int lines = 1;
+    bool complete = true;  // false when wrapping stopped at `max_lines`
 
     // The offset in the original text of an offset in `shown`.
     std::size_t original_offset(std::size_t shown_offset) const;
 };
 
-WrappedText wrap_at_blanks(const ImFont& font, float px, std::string_view text, float width);
+// Wrapping stops once the text has passed `max_lines`: a text that is to
+// be measured against its box is not wrapped to its end.
+WrappedText wrap_at_blanks(const ImFont& font, float px, std::string_view text, float width,
+                           int max_lines = INT_MAX);
 
 class TextBoxView {
 public:
-    // Draws the text box at the current cursor position. False when the
-    // text is taller than the box, so that it scrolls.
-    bool draw(const char* id, std::string_view text, ImVec2 size, ImFont* font, ImU32 color);
+    // Draws the text box at the current cursor position, in the first of
+    // `fonts` that shows the text whole. False when none does: the text
+    // scrolls, in the first.
+    bool draw(const char* id, std::string_view text, ImVec2 size, std::span<ImFont* const> fonts,
+              ImU32 color);
 
 private:
-    const ImFont* font_ = nullptr;
+    const ImFont* first_font_ = nullptr;
+    ImFont* font_ = nullptr;
     float width_ = 0;
     std::string source_;
     WrappedText wrapped_;

@@ -46,25 +46,37 @@ std::size_t fitting_bytes(const ImFont& font, float px, std::string_view text, f
     return static_cast<std::size_t>(at - text.data());
 }
 
-FittedLine fit_line(const Fonts& fonts, FontSize wanted, bool bold, float normal_px,
-                    std::string_view text, float width) {
+FittedLine cut_line(ImFont* font, float px, std::string_view text, float width) {
+    FittedLine line{font, px, FontSize::normal, text, false};
+    if (line_width(*font, px, text, width) <= width) return line;
+    const float room = width - line_width(*font, px, ellipsis);
+    line.text = text.substr(0, fitting_bytes(*font, px, text, room > 0 ? room : 0));
+    line.cut = true;
+    return line;
+}
+
+FittedLine fit_line(const Fonts& fonts, FontSize wanted, bool bold, std::string_view text,
+                    float width) {
     constexpr std::array smaller{FontSize::big, FontSize::large, FontSize::normal, FontSize::small};
     FittedLine line;
     for (FontSize size : smaller) {
         if (size_factor(size) > size_factor(wanted)) continue;
-        line = {fonts.get(size, bold), normal_px * size_factor(size), size, text, false};
+        // Drawn at the size the font was rasterised at: scaled glyphs land
+        // between pixels and stand unevenly apart.
+        ImFont* font = fonts.get(size, bold);
+        line = {font, font->FontSize, size, text, false};
         if (line_width(*line.font, line.px, text, width) <= width) return line;
     }
     // Even the small size is too wide: as much as fits, then the ellipsis.
-    const float room = width - line_width(*line.font, line.px, ellipsis);
-    line.text = text.substr(0, fitting_bytes(*line.font, line.px, text, room > 0 ? room : 0));
-    line.cut = true;
-    return line;
+    FittedLine cut = cut_line(line.font, line.px, text, width);
+    cut.size = line.size;
+    return cut;
 }
 
 void draw_fitted_line(ImDrawList& list, const FittedLine& line, ImVec2 at, ImU32 color,
                       const ImVec4* clip) {
     const char* begin = line.text.data();
+    at = ImVec2(IM_FLOOR(at.x), IM_FLOOR(at.y));
     list.AddText(line.font, line.px, at, color, begin, begin + line.text.size(), 0, clip);
     if (line.cut) {
         ImVec2 after(at.x + line_width(*line.font, line.px, line.text), at.y);

@@ -30,11 +30,15 @@ struct FittedLine {
     bool cut = false;       // then an ellipsis follows `text`
 };
 
+// One line in `width` at one size: the whole text, or as much as fits with
+// room for an ellipsis after it.
+FittedLine cut_line(ImFont* font, float px, std::string_view text, float width);
+
 // One line in `width`: at the wanted size when it fits, else at the largest
 // smaller size that fits, never below the small size; a text too long even
 // then is cut, leaving room for an ellipsis.
-FittedLine fit_line(const Fonts& fonts, FontSize wanted, bool bold, float normal_px,
-                    std::string_view text, float width);
+FittedLine fit_line(const Fonts& fonts, FontSize wanted, bool bold, std::string_view text,
+                    float width);
 
 // Draws a fitted line at `at` (its top-left), its ellipsis included.
 void draw_fitted_line(ImDrawList& list, const FittedLine& line, ImVec2 at, ImU32 color,

@@ -170,8 +170,11 @@ void Fonts::build(ImFontAtlas& atlas) {
     atlas.Clear();
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     // Hinted glyphs at one sample per pixel are as crisp as oversampled
-    // ones and take a quarter of the room.
-    atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LoadColor;
+    // ones and take a quarter of the room. Full hinting loses the bottom row
+    // of some glyphs at some sizes (an E reads as F at 18 pixels); light
+    // hinting, which snaps only vertically, keeps them whole.
+    atlas.FontBuilderFlags =
+        ImGuiFreeTypeBuilderFlags_LoadColor | ImGuiFreeTypeBuilderFlags_LightHinting;
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     ranges_.clear();
     drawn_.reset();

@@ -13,6 +13,11 @@ inline constexpr form::Size default_form_size{10, 7.5};
 // The height in pixels kept free above the form for the top-left caption.
 inline constexpr double caption_band = 28;
 
+// The smallest window the host lets the player make: the menu's Main screen
+// still draws its normal text 14 pixels high and its small text 11, and
+// every screen keeps clear of the caption band.
+inline constexpr WindowSize minimum_window{560, 480};
+
 // The default text height, in form units.
 inline constexpr double default_text_height = 0.4;
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "layout.h"
 #include "theme.h"
 
 namespace vellmora::window {
@@ -103,6 +104,7 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowRequest& request,
         return nullptr;
     }
     SDL_Window* window = context->window_.get();
+    SDL_SetWindowMinimumSize(window, minimum_window.width, minimum_window.height);
     if (accelerated)
         context->renderer_.reset(
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));

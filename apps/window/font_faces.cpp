@@ -62,31 +62,43 @@ struct FontFaces::Candidate {
     enum class State { unread, usable, skipped } state = State::unread;
 };
 
-FontFaces::FontFaces(const char* family, Log& log) : log_(log) {
-    Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(family)));
-    if (!pattern) return;
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    // Trimmed: a font that adds no character to those before it is left out.
-    FontSet sorted(FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
-    if (!sorted) return;
-    for (int i = 0; i < sorted->nfont; ++i) {
-        FcPattern* font = sorted->fonts[i];
-        FcChar8* file = nullptr;
-        FcCharSet* characters = nullptr;
-        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
-            continue;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch ||
-            characters == nullptr)
-            continue;
-        int index = 0;
-        FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        auto candidate = std::make_unique<Candidate>();
-        candidate->face.file = reinterpret_cast<const char*>(file);
-        candidate->face.index = index;
-        candidate->characters.reset(FcCharSetCopy(characters));
-        candidates_.push_back(std::move(candidate));
+FontFaces::FontFaces(std::initializer_list<const char*> families, Log& log) : log_(log) {
+    for (const char* family : families) {
+        auto& chain = chains_.emplace_back();
+        Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(family)));
+        if (!pattern) continue;
+        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        // Trimmed: a font that adds no character to those before it is left
+        // out.
+        FontSet sorted(FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
+        if (!sorted) continue;
+        for (int i = 0; i < sorted->nfont; ++i) {
+            FcPattern* font = sorted->fonts[i];
+            FcChar8* file = nullptr;
+            FcCharSet* characters = nullptr;
+            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
+                continue;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch ||
+                characters == nullptr)
+                continue;
+            int index = 0;
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            const std::string path = reinterpret_cast<const char*>(file);
+            Candidate* known = nullptr;
+            for (auto& candidate : candidates_)
+                if (candidate->face.file == path && candidate->face.index == index)
+                    known = candidate.get();
+            if (known == nullptr) {
+                auto candidate = std::make_unique<Candidate>();
+                candidate->face.file = path;
+                candidate->face.index = index;
+                candidate->characters.reset(FcCharSetCopy(characters));
+                known = candidates_.emplace_back(std::move(candidate)).get();
+            }
+            chain.push_back(known);
+        }
     }
 }
 
@@ -108,8 +120,8 @@ bool FontFaces::usable(Candidate& candidate) {
     return candidate.state == Candidate::State::usable;
 }
 
-const FontFace* FontFaces::face_for(char32_t character) {
-    for (auto& candidate : candidates_) {
+const FontFace* FontFaces::face_for(std::size_t family, char32_t character) {
+    for (Candidate* candidate : chains_.at(family)) {
         if (candidate->state == Candidate::State::skipped) continue;
         if (!FcCharSetHasChar(candidate->characters.get(), character)) continue;
         if (usable(*candidate)) return &candidate->face;

@@ -1,10 +1,12 @@
 // The font files that can draw a character: fontconfig's sorted list of
-// fonts for a family, searched in order for the first that holds it. A file
-// is read only when a character in use first needs it, and a file that does
-// not read as a font is skipped from then on.
+// fonts for each of a few families, searched in order for the first that
+// holds it. A file is read only when a character in use first needs it, once
+// for all the families, and a file that does not read as a font is skipped
+// from then on, with one log line.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,19 +25,19 @@ struct FontFace {
 
 class FontFaces {
 public:
-    // Asks fontconfig for the fonts that match `family` (a fontconfig
+    // Asks fontconfig for the fonts that match each family (a fontconfig
     // pattern such as "DejaVu Sans:bold"), closest first.
-    FontFaces(const char* family, Log& log);
+    FontFaces(std::initializer_list<const char*> families, Log& log);
     ~FontFaces();
     FontFaces(const FontFaces&) = delete;
     FontFaces& operator=(const FontFaces&) = delete;
 
-    // The first face in the sorted list that holds the character and reads
-    // as a font; nothing when no installed font holds it.
-    const FontFace* face_for(char32_t character);
+    // The first face in the family's sorted list that holds the character
+    // and reads as a font; nothing when no installed font holds it.
+    const FontFace* face_for(std::size_t family, char32_t character);
 
-    // True when fontconfig named no font at all.
-    bool empty() const { return candidates_.empty(); }
+    // True when fontconfig named no font for the family.
+    bool empty(std::size_t family) const { return chains_.at(family).empty(); }
 
 private:
     struct Candidate;
@@ -43,6 +45,7 @@ private:
 
     Log& log_;
     std::vector<std::unique_ptr<Candidate>> candidates_;
+    std::vector<std::vector<Candidate*>> chains_;  // by family, closest first
 };
 
 }  // namespace vellmora::window

@@ -84,11 +84,10 @@ float size_factor(FontSize size) {
 }
 
 Fonts::Fonts(Log& log) : log_(log), fontconfig_(std::make_unique<FontconfigSession>()) {
-    if (fontconfig_->ok) {
-        faces_[0] = std::make_unique<FontFaces>("DejaVu Sans", log);
-        faces_[1] = std::make_unique<FontFaces>("DejaVu Sans:bold", log);
-    }
-    if (!faces_[0] || faces_[0]->empty())
+    if (fontconfig_->ok)
+        faces_ = std::make_unique<FontFaces>(
+            std::initializer_list<const char*>{"DejaVu Sans", "DejaVu Sans:bold"}, log);
+    if (!faces_ || faces_->empty(0))
         log.warning("fonts: fontconfig names no font; drawing with ImGui's own font");
     for (char32_t c = 0x20; c < 0x7F; ++c) in_use_.set(c);
     for (char32_t c : always) in_use_.set(c);
@@ -111,7 +110,7 @@ Fonts::~Fonts() {
     // The atlas points into the faces' bytes.
     io.Fonts->Clear();
     sizes_.clear();
-    faces_ = {};
+    faces_.reset();
 }
 
 const char* Fonts::clipboard_text(void* self) {
@@ -184,10 +183,10 @@ void Fonts::build(ImFontAtlas& atlas) {
     // and gives the line's metrics.
     std::array<std::vector<std::pair<const FontFace*, std::vector<ImWchar>>>, styles> by_face;
     for (std::size_t style = 0; style < styles; ++style) {
-        if (!faces_[style]) continue;
+        if (!faces_) continue;
         for (std::size_t c = 0; c < in_use_.size(); ++c) {
             if (!in_use_.test(c)) continue;
-            const FontFace* face = faces_[style]->face_for(static_cast<char32_t>(c));
+            const FontFace* face = faces_->face_for(style, static_cast<char32_t>(c));
             if (face == nullptr) continue;
             if (style == 0) drawn_.set(c);
             auto& groups = by_face[style];

@@ -67,7 +67,7 @@ private:
 
     Log& log_;
     std::unique_ptr<FontconfigSession> fontconfig_;
-    std::array<std::unique_ptr<FontFaces>, 2> faces_;  // regular, bold
+    std::unique_ptr<FontFaces> faces_;  // regular, bold
     std::bitset<0x10000> in_use_;
     bool grown_ = true;
     std::vector<std::unique_ptr<Rasterised>> sizes_;  // the most recently used first

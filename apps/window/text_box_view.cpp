@@ -107,6 +107,10 @@ WrappedText wrap_at_blanks(const ImFont& font, float px, std::string_view text, 
             wrapped.added.push_back(wrapped.shown.size());
             wrapped.shown += '\n';
             new_line();
+            if (wrapped.lines > max_lines) {
+                wrapped.complete = false;
+                return wrapped;
+            }
             word_width = line_width(font, px, rest, width);
         }
         i = end;

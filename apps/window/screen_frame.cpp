@@ -52,21 +52,12 @@ void begin_screen(const char* id, WindowSize window, const Fonts& fonts) {
     // Paddings in whole pixels keep the text on the pixel grid, where its
     // hinted glyphs are sharp.
     float px = std::round(screen_text_px(window));
-    auto whole = [px](float x, float y) { return ImVec2(std::round(px * x), std::round(px * y)); };
     float width = std::round(std::min(viewport->Size.x * 0.86f, px * 26.0f));
     ImGui::SetNextWindowPos(
         ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),
         ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, viewport->Size.y));
-<<<<<<< HEAD
     theme::push_card_style(px);
-=======
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, whole(1.2f, 1.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, whole(0.5f, 0.55f));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, whole(0.5f, 0.4f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, px * 0.4f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::screen_card);
->>>>>>> 34920a0 (Window host: a minimum window size; the host's own screens on whole pixels; light hinting, which keeps every glyph whole)
     ImGui::Begin(id, nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);

@@ -14,6 +14,7 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 // The text box whose field is being drawn, so that a copy from it can give
 // the original text.
 const WrappedText* copying_from = nullptr;
+const std::string* copying_source = nullptr;
 ImGuiID copying_id = 0;
 void (*next_set_clipboard)(void*, const char*) = nullptr;
 
@@ -31,10 +32,9 @@ void set_clipboard(void* data, const char* text) {
         std::size_t from = ImTextCountUtf8BytesFromStr(wide, wide + begin);
         std::size_t to = from + ImTextCountUtf8BytesFromStr(wide + begin, wide + end);
         const WrappedText& wrapped = *copying_from;
-        to = std::min(to, wrapped.shown.size());
-        for (std::size_t i = from; i < to; ++i)
-            if (!std::binary_search(wrapped.added.begin(), wrapped.added.end(), i))
-                original += wrapped.shown[i];
+        from = wrapped.original_offset(std::min(from, wrapped.shown.size()));
+        to = wrapped.original_offset(std::min(to, wrapped.shown.size()));
+        original = copying_source->substr(from, to - from);
         text = original.c_str();
     }
     if (next_set_clipboard != nullptr) next_set_clipboard(data, text);
@@ -156,11 +156,13 @@ bool TextBoxView::draw(const char* id, std::string_view text, ImVec2 size,
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     copying_from = &wrapped_;
+    copying_source = &source_;
     copying_id = ImGui::GetID(id);
     // The field only reads the buffer: ReadOnly never writes to it.
     ImGui::InputTextMultiline(id, wrapped_.shown.data(), wrapped_.shown.size() + 1, size,
                               ImGuiInputTextFlags_ReadOnly);
     copying_from = nullptr;
+    copying_source = nullptr;
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(2);
     ImGui::PopFont();

@@ -134,6 +134,44 @@ TEST_F(TextLayout, MeasuringStopsSoonAfterTheLimit) {
     EXPECT_EQ(fitting_bytes(normal(), 20, "\xD0\x96\xD0\x96", 1), 0u);  // never half a character
 }
 
+// A player selects the whole text of a box and copies it: the copy is the
+// text as it was, not as it was wrapped.
+TEST_F(TextLayout, CopyingFromATextBoxGivesTheTextWithoutItsWrapping) {
+    const std::string text = about_line + "\n\n" + std::string(120, 'W') + " end.";
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_A] = 'A';
+    io.KeyMap[ImGuiKey_C] = 'C';
+    TextBoxView box;
+    const std::array<ImFont*, 1> font{fonts_->get(FontSize::normal)};
+    auto frame = [&] {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(1280, 720));
+        ImGui::Begin("copy", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::SetCursorScreenPos(ImVec2(10, 10));
+        box.draw("##box", text, ImVec2(400, 600), font, IM_COL32_WHITE);
+        ImGui::End();
+        ImGui::Render();
+    };
+    frame();
+    io.MousePos = ImVec2(100, 50);
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    io.KeyCtrl = true;
+    io.KeysDown['A'] = true;
+    frame();
+    io.KeysDown['A'] = false;
+    io.KeysDown['C'] = true;
+    frame();
+    io.KeysDown['C'] = false;
+    io.KeyCtrl = false;
+    frame();
+    ASSERT_NE(ImGui::GetClipboardText(), nullptr);
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), text);
+}
+
 // ImGui indexes one draw list's vertices in 16 bits: a text whose every
 // glyph were drawn would stop the program in ImGui::Render.
 struct LongText {

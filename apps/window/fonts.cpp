@@ -57,6 +57,27 @@ std::vector<ImWchar> ranges_of(const std::vector<ImWchar>& characters) {
     return ranges;
 }
 
+// The outline of each box rect, in whichever pixels the atlas was built in.
+void draw_boxes(ImFontAtlas& atlas, const std::vector<int>& boxes) {
+    for (int id : boxes) {
+        const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(id);
+        if (rect == nullptr || !rect->IsPacked()) continue;
+        const int line = std::max(1, rect->Width / 8);
+        for (int y = 0; y < rect->Height; ++y) {
+            for (int x = 0; x < rect->Width; ++x) {
+                const bool edge =
+                    x < line || y < line || x >= rect->Width - line || y >= rect->Height - line;
+                const std::size_t at = static_cast<std::size_t>(rect->Y + y) * atlas.TexWidth +
+                                       static_cast<std::size_t>(rect->X + x);
+                if (atlas.TexPixelsRGBA32 != nullptr)
+                    atlas.TexPixelsRGBA32[at] = edge ? IM_COL32_WHITE : 0;
+                else if (atlas.TexPixelsAlpha8 != nullptr)
+                    atlas.TexPixelsAlpha8[at] = edge ? 0xFF : 0;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 struct Fonts::Rasterised {
@@ -198,6 +219,10 @@ void Fonts::build(ImFontAtlas& atlas) {
     }
     // Bold falls back to the regular faces when no bold one is installed.
     if (by_face[1].empty()) by_face[1] = by_face[0];
+    // Without a font that holds the replacement character, ImGui would fall
+    // back to "?": a box is drawn into the atlas in its place.
+    const bool draw_box = !drawn_.test(0xFFFD);
+    std::vector<int> boxes;
     for (std::size_t style = 0; style < styles; ++style)
         for (auto& [face, characters] : by_face[style]) ranges_.push_back(ranges_of(characters));
 
@@ -226,6 +251,13 @@ void Fonts::build(ImFontAtlas& atlas) {
             config.SizePixels = px;
             font = atlas.AddFontDefault(&config);
         }
+        if (draw_box) {
+            const int width = std::max(3, static_cast<int>(std::round(px * 0.5f)));
+            const int height = std::max(4, static_cast<int>(std::round(px * 0.7f)));
+            boxes.push_back(atlas.AddCustomRectFontGlyph(
+                font, 0xFFFD, width, height, std::round(px * 0.65f),
+                ImVec2(std::round(px * 0.075f), std::round(px * 0.15f))));
+        }
         return font;
     };
     for (auto& rasterised : sizes_) {
@@ -236,6 +268,7 @@ void Fonts::build(ImFontAtlas& atlas) {
         rasterised->caption = add(0, caption_px(rasterised->normal_px));
     }
     atlas.Build();
+    if (draw_box) draw_boxes(atlas, boxes);
     ImGui::GetIO().FontDefault = get(FontSize::normal);
 }
 

@@ -164,8 +164,12 @@ TEST_F(FontsTest, AFontThatDoesNotLoadIsSkippedWithOneLogLine) {
         broken_fonts.note("abc");
         broken_fonts.prepare(20);
         broken_fonts.prepare(31);
-        // ImGui's own font stands in, and draws.
-        EXPECT_NE(broken_fonts.get(FontSize::normal), nullptr);
+        // ImGui's own font stands in, and draws; it has no replacement
+        // character, so a box is drawn for it.
+        ImFont* font = broken_fonts.get(FontSize::normal);
+        ASSERT_NE(font, nullptr);
+        EXPECT_NE(font->FindGlyphNoFallback(0xFFFD), nullptr);
+        EXPECT_EQ(font->FallbackChar, 0xFFFD);
     }
     const auto lines = testing::lines_starting(testing::read_file(dir.file("host.log")),
                                                "fonts: skipping " + broken.string());

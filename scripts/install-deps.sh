@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth python3 time
+  # For the tests alone: a Japanese font, so that the test of a Japanese
+  # player name runs (it is skipped where no CJK font is installed).
+  fonts-ipafont-gothic
 )
 
 missing=()

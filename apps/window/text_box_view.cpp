@@ -158,9 +158,12 @@ bool TextBoxView::draw(const char* id, std::string_view text, ImVec2 size,
     copying_from = &wrapped_;
     copying_source = &source_;
     copying_id = ImGui::GetID(id);
-    // The field only reads the buffer: ReadOnly never writes to it.
+    // The field only reads the buffer: ReadOnly never writes to it. Tab
+    // passes it by, from one field to type in to the next.
+    ImGui::PushAllowKeyboardFocus(false);
     ImGui::InputTextMultiline(id, wrapped_.shown.data(), wrapped_.shown.size() + 1, size,
                               ImGuiInputTextFlags_ReadOnly);
+    ImGui::PopAllowKeyboardFocus();
     copying_from = nullptr;
     copying_source = nullptr;
     ImGui::PopStyleVar();

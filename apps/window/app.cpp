@@ -348,7 +348,8 @@ void App::replay(std::istream& script) {
 
 void App::frame(bool screenshot_now) {
     WindowSize window = window_size();
-    if (fonts_->prepare(wanted_text_px(window))) ImGui_ImplSDLRenderer_DestroyFontsTexture();
+    if (fonts_->prepare(wanted_text_px(window), caption_text_px(window)))
+        ImGui_ImplSDLRenderer_DestroyFontsTexture();
     float px = fonts_->normal_px();
     theme::apply_text_scale(ImGui::GetStyle(), px);
 

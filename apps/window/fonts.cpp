@@ -82,13 +82,10 @@ void draw_boxes(ImFontAtlas& atlas, const std::vector<int>& boxes) {
 
 struct Fonts::Rasterised {
     float normal_px = 0;
+    float caption_px = 0;
     std::array<ImFont*, sizes.size() * styles> fonts{};
     ImFont* caption = nullptr;
 };
-
-float Fonts::caption_px(float normal_px) {
-    return std::clamp(std::round(normal_px * 0.5f), 12.0f, 17.0f);
-}
 
 float size_factor(FontSize size) {
     switch (size) {
@@ -163,12 +160,14 @@ void Fonts::note(std::string_view utf8) {
     }
 }
 
-bool Fonts::prepare(float normal_px) {
+bool Fonts::prepare(float normal_px, float caption_px) {
     for (ImWchar typed : ImGui::GetIO().InputQueueCharacters) note(static_cast<char32_t>(typed));
 
     const float px = std::clamp(std::round(normal_px), 6.0f, 400.0f);
+    const float caption = std::clamp(std::round(caption_px), 6.0f, 100.0f);
     auto near = std::find_if(sizes_.begin(), sizes_.end(), [&](const auto& cached) {
-        return std::abs(cached->normal_px - px) / px < size_tolerance;
+        return std::abs(cached->normal_px - px) / px < size_tolerance &&
+               cached->caption_px == caption;
     });
     if (near != sizes_.end()) {
         std::rotate(sizes_.begin(), near, near + 1);
@@ -176,6 +175,7 @@ bool Fonts::prepare(float normal_px) {
     } else {
         auto fresh = std::make_unique<Rasterised>();
         fresh->normal_px = px;
+        fresh->caption_px = caption;
         sizes_.insert(sizes_.begin(), std::move(fresh));
     }
     std::size_t keep = in_use_.count() > many_characters ? 1 : cached_sizes;
@@ -265,7 +265,7 @@ void Fonts::build(ImFontAtlas& atlas) {
             for (FontSize size : sizes)
                 rasterised->fonts[slot(size, style == 1)] =
                     add(style, std::round(rasterised->normal_px * size_factor(size)));
-        rasterised->caption = add(0, caption_px(rasterised->normal_px));
+        rasterised->caption = add(0, rasterised->caption_px);
     }
     atlas.Build();
     if (draw_box) draw_boxes(atlas, boxes);

@@ -28,9 +28,6 @@ float size_factor(FontSize size);
 
 class Fonts {
 public:
-    // The caption's pixel height for a normal text height.
-    static float caption_px(float normal_px);
-
     // Looks the fonts up once; when none is found ImGui's own font stands in,
     // with one log line.
     explicit Fonts(Log& log);
@@ -44,15 +41,15 @@ public:
     void note(std::string_view utf8);
 
     // Before ImGui::NewFrame: the atlas holds every noted character (typed
-    // and pasted ones included) at the sizes for `normal_px`. True when it
-    // was built again, so the renderer's font texture must be made again.
-    bool prepare(float normal_px);
+    // and pasted ones included) at the sizes for `normal_px`, and the
+    // caption's font at `caption_px`. True when it was built again, so the
+    // renderer's font texture must be made again.
+    bool prepare(float normal_px, float caption_px = 17);
 
     // A font of the size `prepare` was last given.
     ImFont* get(FontSize size, bool bold = false) const;
     float normal_px() const;
-    // The window's corner caption, rasterised at its own size: small, but
-    // never below a readable few pixels whatever the form's scale.
+    // The window's corner caption, rasterised at its own size.
     ImFont* caption() const;
 
     // True when some installed font drew the character: it was in use at the

@@ -6,10 +6,13 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   nlohmann-json3-dev libcli11-dev libssl-dev
   libsdl2-dev libsdl2-image-dev libimgui-dev
-  libfontconfig-dev fonts-dejavu-core
+  libfontconfig-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool python3 time
+  # For the tests alone: a Japanese font, so that the test of a Japanese
+  # player name runs (it is skipped where no CJK font is installed).
+  fonts-ipafont-gothic
 )
 
 missing=()

@@ -193,6 +193,7 @@ void App::menu_failed(const MenuModule::Failure& failure) {
     if (failure.log) log_.error(*failure.log);
     log_.error("menu: cannot start: " + failure.reason);
     notice_ = "The menu file could not be run: " + failure.reason + ".";
+    if (fonts_) fonts_->note(notice_);
     mode_ = Mode::notice;
 }
 
@@ -201,6 +202,11 @@ void App::menu_called() {
     if (engine_.scene().form_serial == shown_serial_) return;
     shown_serial_ = engine_.scene().form_serial;
     guard_.screen_changed();
+    // The atlas must hold the new texts before the next frame begins.
+    if (fonts_) {
+        fonts_->note(engine_.scene().caption);
+        if (engine_.scene().form) fonts_->note(*engine_.scene().form);
+    }
     if (engine_.scene().form) view_.show(*engine_.scene().form);
 }
 
@@ -222,6 +228,7 @@ void App::game_started() {
         return;
     }
     game_.begin();
+    if (fonts_) game_.note_texts(record_, *fonts_);
     mode_ = Mode::game;
     frames_due_ = settle_frames;
     log_.info("game: " + joining_line(record_));
@@ -393,7 +400,8 @@ void App::replay(std::istream& script) {
 
 void App::frame(bool screenshot_now) {
     WindowSize window = window_size();
-    if (fonts_->ensure(wanted_text_px(window))) ImGui_ImplSDLRenderer_DestroyFontsTexture();
+    if (fonts_->prepare(wanted_text_px(window), caption_text_px(window)))
+        ImGui_ImplSDLRenderer_DestroyFontsTexture();
     float px = fonts_->normal_px();
     theme::apply_text_scale(ImGui::GetStyle(), px);
 
@@ -413,15 +421,7 @@ void App::frame(bool screenshot_now) {
                 draw_cover(*ImGui::GetBackgroundDrawList(), images_->get(*scene.background),
                            display);
             submitted = view_.draw({*fonts_, *images_, window, targets_});
-            if (!scene.caption.empty()) {
-                ImFont* font = fonts_->get(FontSize::small);
-                float size = std::clamp(px * 0.5f, 12.0f, 17.0f);
-                ImVec2 at(size * 0.6f, size * 0.4f);
-                ImDrawList& top = *ImGui::GetForegroundDrawList();
-                top.AddText(font, size, ImVec2(at.x + 1, at.y + 1), theme::menu_caption_shadow,
-                            scene.caption.c_str());
-                top.AddText(font, size, at, theme::menu_caption, scene.caption.c_str());
-            }
+            draw_caption(*ImGui::GetForegroundDrawList(), *fonts_, scene.caption, display.x);
             break;
         }
         case Mode::game:

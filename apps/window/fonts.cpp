@@ -1,53 +1,91 @@
 #include "fonts.h"
 
 #include <fontconfig/fontconfig.h>
-#include <imgui.h>
-#include <unistd.h>
+#include <imgui_freetype.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <utility>
 
 namespace vellmora::window {
+
+// Nothing else in the host uses fontconfig, so its caches go with the fonts.
+struct FontconfigSession {
+    bool ok = FcInit() == FcTrue;
+    FontconfigSession() = default;
+    ~FontconfigSession() {
+        if (ok) FcFini();
+    }
+    FontconfigSession(const FontconfigSession&) = delete;
+    FontconfigSession& operator=(const FontconfigSession&) = delete;
+};
+
 namespace {
 
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
-
-std::optional<std::string> find_font(const char* name) {
-    Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name)));
-    if (!pattern) return std::nullopt;
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
-    if (!match || result != FcResultMatch) return std::nullopt;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
-        return std::nullopt;
-    // ImGui stops the program on a font file it cannot read, so that is
-    // found out here.
-    if (access(reinterpret_cast<const char*>(file), R_OK) != 0) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(file));
-}
-
 constexpr std::array sizes{FontSize::small, FontSize::normal, FontSize::large, FontSize::big};
+constexpr std::size_t styles = 2;  // regular, bold
 
 std::size_t slot(FontSize size, bool bold) {
     return static_cast<std::size_t>(size) + (bold ? sizes.size() : 0);
 }
 
-// Latin-1 plus the punctuation that English text uses (dashes, quotes,
-// ellipsis), so texts from the configuration do not show as boxes.
-const ImWchar* glyph_ranges() {
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027,
-                                     0x2030, 0x205E, 0x20AC, 0x20AC, 0};
+// Scales this close to one already rasterised draw with it, scaled at draw
+// time: a window being dragged larger would otherwise rasterise at every
+// pixel.
+constexpr float size_tolerance = 0.04f;
+
+// Enough for switching between a few screens of different scales without
+// rasterising again; an atlas of very many characters keeps only one.
+constexpr std::size_t cached_sizes = 3;
+constexpr std::size_t many_characters = 4000;
+
+// Always in use: what ImGui draws of its own (the password mask, the
+// ellipsis) and the box for a character no font holds.
+constexpr char32_t always[] = {0x2022, 0x2026, 0xFFFD};
+
+std::vector<ImWchar> ranges_of(const std::vector<ImWchar>& characters) {
+    std::vector<ImWchar> ranges;
+    for (std::size_t i = 0; i < characters.size();) {
+        std::size_t j = i;
+        while (j + 1 < characters.size() && characters[j + 1] == characters[j] + 1) ++j;
+        ranges.push_back(characters[i]);
+        ranges.push_back(characters[j]);
+        i = j + 1;
+    }
+    ranges.push_back(0);
     return ranges;
 }
 
+// The outline of each box rect, in whichever pixels the atlas was built in.
+void draw_boxes(ImFontAtlas& atlas, const std::vector<int>& boxes) {
+    for (int id : boxes) {
+        const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(id);
+        if (rect == nullptr || !rect->IsPacked()) continue;
+        const int line = std::max(1, rect->Width / 8);
+        for (int y = 0; y < rect->Height; ++y) {
+            for (int x = 0; x < rect->Width; ++x) {
+                const bool edge =
+                    x < line || y < line || x >= rect->Width - line || y >= rect->Height - line;
+                const std::size_t at = static_cast<std::size_t>(rect->Y + y) * atlas.TexWidth +
+                                       static_cast<std::size_t>(rect->X + x);
+                if (atlas.TexPixelsRGBA32 != nullptr)
+                    atlas.TexPixelsRGBA32[at] = edge ? IM_COL32_WHITE : 0;
+                else if (atlas.TexPixelsAlpha8 != nullptr)
+                    atlas.TexPixelsAlpha8[at] = edge ? 0xFF : 0;
+            }
+        }
+    }
+}
+
 }  // namespace
+
+struct Fonts::Rasterised {
+    float normal_px = 0;
+    float caption_px = 0;
+    std::array<ImFont*, sizes.size() * styles> fonts{};
+    ImFont* caption = nullptr;
+};
 
 float size_factor(FontSize size) {
     switch (size) {
@@ -63,51 +101,187 @@ float size_factor(FontSize size) {
     return 1.0f;
 }
 
-Fonts::Fonts(Log& log) {
-    if (FcInit()) {
-        regular_ = find_font("DejaVu Sans");
-        bold_ = find_font("DejaVu Sans:bold");
-    }
-    if (!regular_) log.warning("fonts: DejaVu Sans not found; drawing with ImGui's own font");
-    if (!bold_) log.warning("fonts: DejaVu Sans Bold not found; drawing bold as regular text");
+Fonts::Fonts(Log& log) : log_(log), fontconfig_(std::make_unique<FontconfigSession>()) {
+    if (fontconfig_->ok)
+        faces_ = std::make_unique<FontFaces>(
+            std::initializer_list<const char*>{"DejaVu Sans", "DejaVu Sans:bold"}, log);
+    if (!faces_ || faces_->empty(0))
+        log.warning("fonts: fontconfig names no font; drawing with ImGui's own font");
+    for (char32_t c = 0x20; c < 0x7F; ++c) in_use_.set(c);
+    for (char32_t c : always) in_use_.set(c);
+
+    // Pasted text reaches a field without passing the host: its characters
+    // are noted on the way.
+    ImGuiIO& io = ImGui::GetIO();
+    next_clipboard_text_ = io.GetClipboardTextFn;
+    next_clipboard_data_ = io.ClipboardUserData;
+    io.GetClipboardTextFn = &Fonts::clipboard_text;
+    io.ClipboardUserData = this;
 }
 
-// Nothing else in the host uses fontconfig, so its caches can go with us.
-Fonts::~Fonts() { FcFini(); }
-
-bool Fonts::ensure(float normal_px) {
-    normal_px = std::clamp(std::round(normal_px), 8.0f, 160.0f);
-    // Small changes are left to scaling at draw time; rasterising again at
-    // every pixel of a window drag would only cost time.
-    if (built_px_ > 0 && std::abs(normal_px - built_px_) / built_px_ < 0.04f) return false;
-
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    atlas.Clear();
-    for (bool bold : {false, true}) {
-        const auto& file = bold && bold_ ? bold_ : regular_;
-        for (FontSize size : sizes) {
-            float px = std::round(normal_px * size_factor(size));
-            ImFont* font = nullptr;
-            if (file) {
-                ImFontConfig config;
-                config.OversampleH = 2;
-                config.OversampleV = 1;
-                font = atlas.AddFontFromFileTTF(file->c_str(), px, &config, glyph_ranges());
-            }
-            if (font == nullptr) {
-                ImFontConfig config;
-                config.SizePixels = px;
-                font = atlas.AddFontDefault(&config);
-            }
-            fonts_[slot(size, bold)] = font;
-        }
+Fonts::~Fonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.ClipboardUserData == this) {
+        io.GetClipboardTextFn = next_clipboard_text_;
+        io.ClipboardUserData = next_clipboard_data_;
     }
-    atlas.Build();
-    ImGui::GetIO().FontDefault = fonts_[slot(FontSize::normal, false)];
-    built_px_ = normal_px;
+    // The atlas points into the faces' bytes.
+    io.Fonts->Clear();
+    sizes_.clear();
+    faces_.reset();
+}
+
+const char* Fonts::clipboard_text(void* self) {
+    auto* fonts = static_cast<Fonts*>(self);
+    const char* text = fonts->next_clipboard_text_
+                           ? fonts->next_clipboard_text_(fonts->next_clipboard_data_)
+                           : nullptr;
+    if (text != nullptr) fonts->note(std::string_view(text));
+    return text;
+}
+
+void Fonts::note(char32_t character) {
+    if (character > 0xFFFF) character = 0xFFFD;
+    if (in_use_.test(character)) return;
+    in_use_.set(character);
+    grown_ = true;
+}
+
+void Fonts::note(std::string_view utf8) {
+    const char* at = utf8.data();
+    const char* end = at + utf8.size();
+    while (at < end) {
+        unsigned int character = 0;
+        int length = ImTextCharFromUtf8(&character, at, end);
+        if (length <= 0) break;
+        at += length;
+        // Line breaks and tabs are laid out, never drawn.
+        if (character >= 0x20) note(static_cast<char32_t>(character));
+    }
+}
+
+bool Fonts::prepare(float normal_px, float caption_px) {
+    for (ImWchar typed : ImGui::GetIO().InputQueueCharacters) note(static_cast<char32_t>(typed));
+
+    const float px = std::clamp(std::round(normal_px), 6.0f, 400.0f);
+    const float caption = std::clamp(std::round(caption_px), 6.0f, 100.0f);
+    auto near = std::find_if(sizes_.begin(), sizes_.end(), [&](const auto& cached) {
+        return std::abs(cached->normal_px - px) / px < size_tolerance &&
+               cached->caption_px == caption;
+    });
+    if (near != sizes_.end()) {
+        std::rotate(sizes_.begin(), near, near + 1);
+        if (!grown_) return false;
+    } else {
+        auto fresh = std::make_unique<Rasterised>();
+        fresh->normal_px = px;
+        fresh->caption_px = caption;
+        sizes_.insert(sizes_.begin(), std::move(fresh));
+    }
+    std::size_t keep = in_use_.count() > many_characters ? 1 : cached_sizes;
+    if (sizes_.size() > keep) sizes_.resize(keep);
+
+    build(*ImGui::GetIO().Fonts);
+    grown_ = false;
     return true;
 }
 
-ImFont* Fonts::get(FontSize size, bool bold) const { return fonts_[slot(size, bold)]; }
+void Fonts::build(ImFontAtlas& atlas) {
+    atlas.Clear();
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    // Hinted glyphs at one sample per pixel are as crisp as oversampled
+    // ones and take a quarter of the room. Full hinting loses the bottom row
+    // of some glyphs at some sizes (an E reads as F at 18 pixels); light
+    // hinting, which snaps only vertically, keeps them whole.
+    atlas.FontBuilderFlags =
+        ImGuiFreeTypeBuilderFlags_LoadColor | ImGuiFreeTypeBuilderFlags_LightHinting;
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    ranges_.clear();
+    drawn_.reset();
+
+    // Which face draws each character in use, faces in the order of their
+    // first character: the main font (which holds the blank) comes first
+    // and gives the line's metrics.
+    std::array<std::vector<std::pair<const FontFace*, std::vector<ImWchar>>>, styles> by_face;
+    for (std::size_t style = 0; style < styles; ++style) {
+        if (!faces_) continue;
+        for (std::size_t c = 0; c < in_use_.size(); ++c) {
+            if (!in_use_.test(c)) continue;
+            const FontFace* face = faces_->face_for(style, static_cast<char32_t>(c));
+            if (face == nullptr) continue;
+            if (style == 0) drawn_.set(c);
+            auto& groups = by_face[style];
+            auto group = std::find_if(groups.begin(), groups.end(),
+                                      [&](const auto& g) { return g.first == face; });
+            if (group == groups.end()) group = groups.insert(groups.end(), {face, {}});
+            group->second.push_back(static_cast<ImWchar>(c));
+        }
+    }
+    // Bold falls back to the regular faces when no bold one is installed.
+    if (by_face[1].empty()) by_face[1] = by_face[0];
+    // Without a font that holds the replacement character, ImGui would fall
+    // back to "?": a box is drawn into the atlas in its place.
+    const bool draw_box = !drawn_.test(0xFFFD);
+    std::vector<int> boxes;
+    for (std::size_t style = 0; style < styles; ++style)
+        for (auto& [face, characters] : by_face[style]) ranges_.push_back(ranges_of(characters));
+
+    // One font of one style at one pixel height: the main face, with every
+    // other face merged in for its characters.
+    auto add = [&](std::size_t style, float px) {
+        std::size_t face_range = style == 0 ? 0 : by_face[0].size();
+        ImFont* font = nullptr;
+        for (const auto& [face, characters] : by_face[style]) {
+            ImFontConfig config;
+            config.FontData = const_cast<unsigned char*>(face->data.data());
+            config.FontDataSize = static_cast<int>(face->data.size());
+            config.FontDataOwnedByAtlas = false;
+            config.FontNo = face->index;
+            config.SizePixels = px;
+            config.OversampleH = 1;
+            config.OversampleV = 1;
+            config.PixelSnapH = true;
+            config.MergeMode = font != nullptr;
+            config.GlyphRanges = ranges_[face_range++].data();
+            ImFont* added = atlas.AddFont(&config);
+            if (font == nullptr) font = added;
+        }
+        if (font == nullptr) {
+            ImFontConfig config;
+            config.SizePixels = px;
+            font = atlas.AddFontDefault(&config);
+        }
+        if (draw_box) {
+            const int width = std::max(3, static_cast<int>(std::round(px * 0.5f)));
+            const int height = std::max(4, static_cast<int>(std::round(px * 0.7f)));
+            boxes.push_back(atlas.AddCustomRectFontGlyph(
+                font, 0xFFFD, width, height, std::round(px * 0.65f),
+                ImVec2(std::round(px * 0.075f), std::round(px * 0.15f))));
+        }
+        return font;
+    };
+    for (auto& rasterised : sizes_) {
+        for (std::size_t style = 0; style < styles; ++style)
+            for (FontSize size : sizes)
+                rasterised->fonts[slot(size, style == 1)] =
+                    add(style, std::round(rasterised->normal_px * size_factor(size)));
+        rasterised->caption = add(0, rasterised->caption_px);
+    }
+    atlas.Build();
+    if (draw_box) draw_boxes(atlas, boxes);
+    ImGui::GetIO().FontDefault = get(FontSize::normal);
+}
+
+ImFont* Fonts::get(FontSize size, bool bold) const {
+    return sizes_.empty() ? nullptr : sizes_.front()->fonts[slot(size, bold)];
+}
+
+ImFont* Fonts::caption() const { return sizes_.empty() ? nullptr : sizes_.front()->caption; }
+
+float Fonts::normal_px() const { return sizes_.empty() ? 0 : sizes_.front()->normal_px; }
+
+bool Fonts::draws(char32_t character) const {
+    return character <= 0xFFFF && character != 0xFFFD && drawn_.test(character);
+}
 
 }  // namespace vellmora::window

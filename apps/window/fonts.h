@@ -1,17 +1,25 @@
-// The window's fonts: DejaVu Sans and DejaVu Sans Bold, found through
-// fontconfig and rasterised at the pixel size the current scale needs, so
-// text stays crisp at every window size.
+// The window's fonts: DejaVu Sans and DejaVu Sans Bold, with every other
+// installed font that fontconfig sorts after them standing in, character by
+// character, for what they lack. ImGui draws only what its atlas holds, and
+// the atlas must be complete before a frame begins, so the atlas holds just
+// the characters in use (noted as texts reach the screen), at the pixel
+// sizes of the last few scales, and is built again only when either grows.
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string>
+#include <imgui.h>
 
+#include <array>
+#include <bitset>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "font_faces.h"
 #include "log.h"
 
-struct ImFont;
-
 namespace vellmora::window {
+
+struct FontconfigSession;
 
 enum class FontSize { small, normal, large, big };
 
@@ -20,26 +28,50 @@ float size_factor(FontSize size);
 
 class Fonts {
 public:
-    // Looks the font files up once; a missing one is logged, and ImGui's own
-    // font stands in for it.
+    // Looks the fonts up once; when none is found ImGui's own font stands in,
+    // with one log line.
     explicit Fonts(Log& log);
     ~Fonts();
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
-    // Rebuilds ImGui's font atlas when `normal_px` is far enough from the
-    // size it was built for. True when it was rebuilt, so the renderer's font
-    // texture must be made again.
-    bool ensure(float normal_px);
+    // Characters that are about to be drawn. Cheap for characters already
+    // noted; a character past U+FFFF, which this build of ImGui cannot hold,
+    // draws as the replacement character.
+    void note(std::string_view utf8);
 
+    // Before ImGui::NewFrame: the atlas holds every noted character (typed
+    // and pasted ones included) at the sizes for `normal_px`, and the
+    // caption's font at `caption_px`. True when it was built again, so the
+    // renderer's font texture must be made again.
+    bool prepare(float normal_px, float caption_px = 17);
+
+    // A font of the size `prepare` was last given.
     ImFont* get(FontSize size, bool bold = false) const;
-    float normal_px() const { return built_px_; }
+    float normal_px() const;
+    // The window's corner caption, rasterised at its own size.
+    ImFont* caption() const;
+
+    // True when some installed font drew the character: it was in use at the
+    // last `prepare` and is not the replacement box.
+    bool draws(char32_t character) const;
 
 private:
-    std::optional<std::string> regular_;
-    std::optional<std::string> bold_;
-    float built_px_ = 0;
-    std::array<ImFont*, 8> fonts_{};
+    struct Rasterised;
+    static const char* clipboard_text(void* self);
+    void note(char32_t character);
+    void build(ImFontAtlas& atlas);
+
+    Log& log_;
+    std::unique_ptr<FontconfigSession> fontconfig_;
+    std::unique_ptr<FontFaces> faces_;  // regular, bold
+    std::bitset<0x10000> in_use_;
+    bool grown_ = true;
+    std::vector<std::unique_ptr<Rasterised>> sizes_;  // the most recently used first
+    std::vector<std::vector<ImWchar>> ranges_;        // kept alive for the atlas
+    std::bitset<0x10000> drawn_;
+    const char* (*next_clipboard_text_)(void*) = nullptr;
+    void* next_clipboard_data_ = nullptr;
 };
 
 }  // namespace vellmora::window

@@ -4,11 +4,13 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "imgui_text_state.h"
 #include "layout.h"
 #include "rich_text_view.h"
+#include "text_fit.h"
 #include "theme.h"
 
 namespace vellmora::window {
@@ -64,11 +66,15 @@ Sized fit_width(const Fonts& fonts, FontSize wanted, bool bold, float normal_px,
     return fitted;
 }
 
-void draw_line_of_text(ImDrawList& list, ImFont* font, float px, const Box& box,
+// One line, centred in the rect's height; what does not fit even at the
+// small size is cut with an ellipsis. False when it was cut.
+bool draw_line_of_text(ImDrawList& list, const Fonts& fonts, FontSize wanted, const Box& box,
                        const std::string& text, ImU32 color) {
-    float y = box.min.y + (box.size.y - px) / 2;
-    ImVec4 clip(box.min.x, box.min.y - px, box.max().x, box.max().y + px);
-    list.AddText(font, px, ImVec2(box.min.x, y), color, text.c_str(), nullptr, 0, &clip);
+    FittedLine line = fit_line(fonts, wanted, false, text, box.size.x);
+    float y = box.min.y + (box.size.y - line.px) / 2;
+    ImVec4 clip(box.min.x, box.min.y - line.px, box.max().x, box.max().y + line.px);
+    draw_fitted_line(list, line, ImVec2(box.min.x, y), color, &clip);
+    return !line.cut;
 }
 
 // A control's ImGui id follows its kind and name, not its place in the
@@ -103,6 +109,8 @@ void FormView::show(const std::string& text) {
     for (const auto& error : form.errors) log_.warning("form: " + error);
 
     rich_.assign(form.elements.size(), std::nullopt);
+    text_boxes_.assign(form.elements.size(), TextBoxView{});
+    reported_.assign(form.elements.size(), false);
     for (std::size_t i = 0; i < form.elements.size(); ++i)
         if (form.elements[i].type == form::ElementType::rich_text)
             rich_[i] = form::parse_rich_text(form.elements[i].text);
@@ -145,6 +153,8 @@ void FormView::clear() {
     form_.reset();
     rich_.clear();
     identity_ = {};
+    text_boxes_.clear();
+    reported_.clear();
     active_field_.reset();
     focus_.reset();
     focus_request_ = false;
@@ -231,16 +241,24 @@ void FormView::draw_image(const form::Element& element, ElementDraw& draw) {
     draw_fitted(draw.list, draw.context.images.get(element.text), draw.box);
 }
 
-void FormView::draw_rich_text_element(ElementDraw& draw) {
-    if (rich_[draw.index])
-        draw_rich_text(draw.list, *rich_[draw.index], {draw.box.min, draw.box.max()},
-                       draw.normal_px, draw.context.fonts, theme::text);
+void FormView::report_unfitting(std::size_t index, const char* what, const std::string& text) {
+    if (index >= reported_.size() || reported_[index]) return;
+    reported_[index] = true;
+    log_.info(std::string("text: ") + what + ": " + quoted_start(text));
+}
+
+void FormView::draw_rich_text_element(const form::Element& element, ElementDraw& draw) {
+    if (!rich_[draw.index]) return;
+    if (!draw_rich_text(draw.list, *rich_[draw.index], {draw.box.min, draw.box.max()},
+                        draw.normal_px, draw.context.fonts, theme::text))
+        report_unfitting(draw.index, "rich text clipped to its rect", element.text);
 }
 
 void FormView::draw_label(const form::Element& element, ElementDraw& draw) {
-    Sized sized = fit_width(draw.context.fonts, element.large ? FontSize::large : FontSize::normal,
-                            false, draw.normal_px, element.text, draw.box.size.x);
-    draw_line_of_text(draw.list, sized.font, sized.px, draw.box, element.text, theme::text);
+    if (!draw_line_of_text(draw.list, draw.context.fonts,
+                           element.large ? FontSize::large : FontSize::normal, draw.box,
+                           element.text, theme::text))
+        report_unfitting(draw.index, "label cut to its width", element.text);
 }
 
 void FormView::draw_field(const form::Element& element, ElementDraw& draw) {
@@ -317,18 +335,17 @@ void FormView::draw_button(const form::Element& element, ElementDraw& draw) {
     if (pressed) submit_all(draw, {{{*element.name, element.text}}, std::nullopt, false});
 }
 
+// A text too tall for its box at the normal size is drawn at the small
+// size when that shows it whole; past that it scrolls at the normal size.
 void FormView::draw_text_box(const form::Element& element, ElementDraw& draw) {
     ImGui::SetCursorScreenPos(draw.box.min);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding,
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         ImVec2(draw.normal_px * 0.25f, draw.normal_px * 0.15f));
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::text_box_background);
     std::string id = widget_id("text_box", element, draw.index);
-    ImGui::BeginChild(id.c_str(), draw.box.size, false, ImGuiWindowFlags_AlwaysUseWindowPadding);
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::text);
-    ImGui::TextWrapped("%s", element.text.c_str());
-    ImGui::PopStyleColor();
-    ImGui::EndChild();
-    ImGui::PopStyleColor();
+    const Fonts& fonts = draw.context.fonts;
+    const std::array<ImFont*, 2> sizes{fonts.get(FontSize::normal), fonts.get(FontSize::small)};
+    if (!text_boxes_[draw.index].draw(id.c_str(), element.text, draw.box.size, sizes, theme::text))
+        report_unfitting(draw.index, "text box scrolls", element.text);
     ImGui::PopStyleVar();
 }
 
@@ -367,7 +384,7 @@ void FormView::draw_element(const form::Element& element, ElementDraw& draw) {
         case form::ElementType::image:
             return draw_image(element, draw);
         case form::ElementType::rich_text:
-            return draw_rich_text_element(draw);
+            return draw_rich_text_element(element, draw);
         case form::ElementType::label:
             return draw_label(element, draw);
         case form::ElementType::field:

@@ -14,6 +14,7 @@
 #include "form/rich_text.h"
 #include "images.h"
 #include "log.h"
+#include "text_box_view.h"
 #include "vellmora/menu_api.h"
 
 namespace vellmora::window {
@@ -78,7 +79,7 @@ private:
     void draw_element(const form::Element& element, ElementDraw& draw);
     void draw_panel(const form::Element& element, ElementDraw& draw);
     void draw_image(const form::Element& element, ElementDraw& draw);
-    void draw_rich_text_element(ElementDraw& draw);
+    void draw_rich_text_element(const form::Element& element, ElementDraw& draw);
     void draw_label(const form::Element& element, ElementDraw& draw);
     void draw_field(const form::Element& element, ElementDraw& draw);
     void draw_button(const form::Element& element, ElementDraw& draw);
@@ -88,10 +89,14 @@ private:
     void submit_all(ElementDraw& draw, Submission submission);
     void set_focus(std::optional<std::string> name);
     bool focus_on_field() const;
+    // A text that its rect cannot show whole is logged once per form.
+    void report_unfitting(std::size_t index, const char* what, const std::string& text);
 
     Log& log_;
     std::optional<form::Form> form_;
     std::vector<std::optional<form::RichText>> rich_;  // by element index
+    std::vector<TextBoxView> text_boxes_;              // by element index
+    std::vector<bool> reported_;                       // by element index
     FieldState fields_;
     ScreenIdentity identity_;
     // The field ImGui had active at the last drawing.

@@ -7,6 +7,7 @@
 
 #include "json_writer.h"
 #include "screen_frame.h"
+#include "text_fit.h"
 
 namespace vellmora::window {
 
@@ -36,6 +37,27 @@ std::optional<std::string> join_refusal(const StartRecord& record) {
     return std::nullopt;
 }
 
+namespace {
+
+// A value too long for the rest of its row is cut with an ellipsis, so that
+// a long name or address keeps the screen's heading and buttons in the
+// window.
+void value_text(std::string_view value) {
+    FittedLine line =
+        cut_line(ImGui::GetFont(), ImGui::GetFontSize(), value, ImGui::GetContentRegionAvail().x);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    draw_fitted_line(*ImGui::GetWindowDrawList(), line, at, ImGui::GetColorU32(ImGuiCol_Text));
+    ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, ImGui::GetTextLineHeight()));
+}
+
+}  // namespace
+
+void GameScreen::note_texts(const StartRecord& record, Fonts& fonts) const {
+    for (const auto& text : {shown(record.address), shown(record.port), record.player_name})
+        if (text) fonts.note(*text);
+    fonts.note(error_text_);
+}
+
 void GameScreen::begin() {
     error_text_ = sample_error_message;
     focus_error_ = true;
@@ -55,7 +77,7 @@ std::optional<GameEnd> GameScreen::draw(const StartRecord& record, WindowSize wi
     auto row = [](const char* name, const std::optional<std::string>& value) {
         ImGui::TextDisabled("%s", name);
         ImGui::SameLine(ImGui::GetFontSize() * 7);
-        ImGui::TextUnformatted(value ? value->c_str() : "(not set)");
+        value_text(value ? std::string_view(*value) : std::string_view("(not set)"));
     };
     row("Address", shown(record.address));
     row("Port", shown(record.port));

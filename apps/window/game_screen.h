@@ -24,6 +24,8 @@ class GameScreen {
 public:
     // A game starts: the error text goes back to the sample.
     void begin();
+    // The record's texts, for the fonts to hold before the screen is drawn.
+    void note_texts(const StartRecord& record, Fonts& fonts) const;
 
     std::optional<GameEnd> draw(const StartRecord& record, WindowSize window, const Fonts& fonts,
                                 ClickTargets& targets);

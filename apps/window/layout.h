@@ -10,8 +10,18 @@ namespace vellmora::window {
 // The size a form has when it names none.
 inline constexpr form::Size default_form_size{10, 7.5};
 
-// The height in pixels kept free above the form for the top-left caption.
-inline constexpr double caption_band = 28;
+// The top-left caption's text height in pixels: small, but growing with the
+// window so that it stays readable on a large screen.
+float caption_text_px(WindowSize window);
+
+// The height in pixels kept free above the form for the caption: at least
+// 28, more for a larger caption.
+double caption_band(WindowSize window);
+
+// The smallest window the host lets the player make: the menu's Main screen
+// still draws its normal text 14 pixels high and its small text 11, and
+// every screen keeps clear of the caption band.
+inline constexpr WindowSize minimum_window{560, 480};
 
 // The default text height, in form units.
 inline constexpr double default_text_height = 0.4;

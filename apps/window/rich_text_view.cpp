@@ -1,8 +1,11 @@
 #include "rich_text_view.h"
 
 #include <algorithm>
-#include <string>
+#include <cmath>
+#include <string_view>
 #include <vector>
+
+#include "text_fit.h"
 
 namespace vellmora::window {
 namespace {
@@ -19,9 +22,12 @@ FontSize font_size(form::TextSize size) {
     return FontSize::normal;
 }
 
-// One run of text in one style: a word or the blanks between words.
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// One run of text in one style: a word, part of a word too long for a row,
+// or the blanks between words. It points into the rich text it came from.
 struct Piece {
-    std::string text;
+    std::string_view text;
     ImFont* font = nullptr;
     float px = 0;
     ImU32 color = 0;
@@ -37,31 +43,11 @@ struct Row {
     float height = 0;
 };
 
-std::vector<Piece> pieces_of(const form::RichLine& line, float normal_px, const Fonts& fonts,
-                             ImU32 default_color) {
-    std::vector<Piece> pieces;
-    for (const auto& span : line.spans) {
-        FontSize size = font_size(span.size);
-        ImFont* font = fonts.get(size, span.bold);
-        float px = normal_px * size_factor(size);
-        ImU32 color = span.color
-                          ? IM_COL32(span.color->r, span.color->g, span.color->b, span.color->a)
-                          : default_color;
-        std::size_t start = 0;
-        while (start < span.text.size()) {
-            bool blank = span.text[start] == ' ' || span.text[start] == '\t';
-            std::size_t end = start;
-            while (end < span.text.size() &&
-                   (span.text[end] == ' ' || span.text[end] == '\t') == blank)
-                ++end;
-            Piece piece{span.text.substr(start, end - start), font, px, color, blank, 0};
-            piece.width = font->CalcTextSizeA(px, FLT_MAX, 0, piece.text.c_str()).x;
-            pieces.push_back(std::move(piece));
-            start = end;
-        }
-    }
-    return pieces;
-}
+struct Layout {
+    std::vector<Row> rows;
+    float height = 0;
+    bool complete = true;  // false when laying out stopped below the box
+};
 
 void finish(Row& row, float line_px) {
     // Blanks at the end of a wrapped row would push right-aligned text off
@@ -77,54 +63,115 @@ void finish(Row& row, float line_px) {
     if (row.height == 0) row.height = line_px * 1.2f;  // an empty line still takes its place
 }
 
-std::vector<Row> wrap(const form::RichText& text, float width, float normal_px, const Fonts& fonts,
-                      ImU32 default_color) {
-    std::vector<Row> rows;
-    for (const auto& line : text.lines) {
-        Row row;
-        row.align = line.align;
-        bool wrapped = false;
-        for (auto& piece : pieces_of(line, normal_px, fonts, default_color)) {
-            if (!piece.blank && row.width > 0 && row.width + piece.width > width) {
-                finish(row, normal_px);
-                rows.push_back(std::move(row));
-                row = Row{};
-                row.align = line.align;
-                wrapped = true;
-            }
-            // The blank where a line was broken is not shown at the start
-            // of the next row; blanks the author put at a line's start are.
-            if (piece.blank && wrapped && row.pieces.empty()) continue;
-            row.width += piece.width;
-            row.pieces.push_back(std::move(piece));
-        }
+// Rows are laid out only until they pass `max_height`: what lies below the
+// box is never measured, so a text of any length costs what the box shows.
+Layout wrap(const form::RichText& text, float width, float normal_px, float shrink,
+            const Fonts& fonts, ImU32 default_color, float max_height) {
+    Layout layout;
+    Row row;
+    bool wrapped = false;
+    auto next_row = [&](form::Align align, bool by_wrapping) {
         finish(row, normal_px);
-        rows.push_back(std::move(row));
+        layout.height += row.height;
+        layout.rows.push_back(std::move(row));
+        row = Row{};
+        row.align = align;
+        wrapped = by_wrapping;
+        return layout.height <= max_height;
+    };
+
+    for (const auto& line : text.lines) {
+        row = Row{};
+        row.align = line.align;
+        wrapped = false;
+        for (const auto& span : line.spans) {
+            FontSize size = font_size(span.size);
+            ImFont* font = fonts.get(size, span.bold);
+            // At the full size, drawn at the size the font was rasterised
+            // at, so that the glyphs stand on whole pixels.
+            const float px = shrink == 1.0f ? font->FontSize : normal_px * size_factor(size);
+            Piece style{{},
+                        font,
+                        px,
+                        span.color
+                            ? IM_COL32(span.color->r, span.color->g, span.color->b, span.color->a)
+                            : default_color,
+                        false,
+                        0};
+            std::string_view rest = span.text;
+            while (!rest.empty()) {
+                const bool is_blank = blank(rest.front());
+                std::size_t end = 0;
+                while (end < rest.size() && blank(rest[end]) == is_blank) ++end;
+                Piece piece = style;
+                piece.blank = is_blank;
+                piece.text = rest.substr(0, end);
+                rest.remove_prefix(end);
+                if (is_blank) {
+                    // The blank where a line was broken is not shown at the
+                    // start of the next row; blanks the author put at a
+                    // line's start are.
+                    if (wrapped && row.pieces.empty()) continue;
+                    piece.width = line_width(*piece.font, piece.px, piece.text, width);
+                    row.width += piece.width;
+                    row.pieces.push_back(piece);
+                    continue;
+                }
+                // A word goes to the next row when it does not fit after what
+                // is there; a word wider than a whole row is cut across rows.
+                while (!piece.text.empty()) {
+                    float word = line_width(*piece.font, piece.px, piece.text, width);
+                    if (row.width + word <= width) {
+                        piece.width = word;
+                        row.width += word;
+                        row.pieces.push_back(piece);
+                        break;
+                    }
+                    if (row.width > 0) {
+                        if (!next_row(line.align, true)) return layout.complete = false, layout;
+                        continue;
+                    }
+                    float used = 0;
+                    std::size_t fits =
+                        fitting_bytes(*piece.font, piece.px, piece.text, width, &used);
+                    if (fits == 0) fits = std::min<std::size_t>(1, piece.text.size());
+                    Piece part = piece;
+                    part.text = piece.text.substr(0, fits);
+                    part.width = used;
+                    row.width += used;
+                    row.pieces.push_back(part);
+                    piece.text.remove_prefix(fits);
+                    if (!next_row(line.align, true)) return layout.complete = false, layout;
+                }
+            }
+        }
+        if (!next_row(line.align, false) && &line != &text.lines.back())
+            return layout.complete = false, layout;
     }
-    return rows;
+    return layout;
 }
 
 }  // namespace
 
-void draw_rich_text(ImDrawList& list, const form::RichText& text, TextBox box, float normal_px,
+bool draw_rich_text(ImDrawList& list, const form::RichText& text, TextBox box, float normal_px,
                     const Fonts& fonts, ImU32 default_color) {
     float width = box.max.x - box.min.x;
     float height = box.max.y - box.min.y;
     // A title longer than its rect is drawn somewhat smaller rather than
     // losing its last line; past that it is clipped.
-    std::vector<Row> rows;
-    float total = 0;
+    constexpr float room = 1.02f;
+    Layout layout;
     for (float shrink : {1.0f, 0.9f, 0.8f, 0.7f, 0.6f}) {
-        rows = wrap(text, width, normal_px * shrink, fonts, default_color);
-        total = 0;
-        for (const auto& row : rows) total += row.height;
-        if (total <= height * 1.02f) break;
+        layout = wrap(text, width, normal_px * shrink, shrink, fonts, default_color, height * room);
+        if (layout.complete && layout.height <= height * room) break;
     }
+    const bool fits = layout.complete && layout.height <= height * room;
     float y = box.min.y;
-    if (text.middle) y += std::max(0.0f, (height - total) / 2);
+    if (text.middle && fits) y += std::max(0.0f, (height - layout.height) / 2);
 
     list.PushClipRect(box.min, box.max, true);
-    for (const auto& row : rows) {
+    for (const auto& row : layout.rows) {
+        if (y > box.max.y) break;
         float x = box.min.x;
         if (row.align == form::Align::center) x += (width - row.width) / 2;
         if (row.align == form::Align::right) x += width - row.width;
@@ -132,13 +179,15 @@ void draw_rich_text(ImDrawList& list, const form::RichText& text, TextBox box, f
         for (const auto& piece : row.pieces) {
             float ascent = piece.font->Ascent * piece.px / piece.font->FontSize;
             if (!piece.blank)
-                list.AddText(piece.font, piece.px, ImVec2(x, y + row.ascent - ascent), piece.color,
-                             piece.text.c_str());
+                list.AddText(piece.font, piece.px,
+                             ImVec2(std::floor(x), std::floor(y + row.ascent - ascent)),
+                             piece.color, piece.text.data(), piece.text.data() + piece.text.size());
             x += piece.width;
         }
         y += row.height;
     }
     list.PopClipRect();
+    return fits;
 }
 
 }  // namespace vellmora::window

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text_fit.h"
 #include "theme.h"
 
 namespace vellmora::window {
@@ -48,8 +49,10 @@ void draw_backdrop(const ImGuiViewport& viewport) {
 void begin_screen(const char* id, WindowSize window, const Fonts& fonts) {
     ImGuiViewport* viewport = ImGui::GetMainViewport();
     draw_backdrop(*viewport);
-    float px = screen_text_px(window);
-    float width = std::min(viewport->Size.x * 0.86f, px * 26.0f);
+    // Paddings in whole pixels keep the text on the pixel grid, where its
+    // hinted glyphs are sharp.
+    float px = std::round(screen_text_px(window));
+    float width = std::round(std::min(viewport->Size.x * 0.86f, px * 26.0f));
     ImGui::SetNextWindowPos(
         ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),
         ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -60,6 +63,16 @@ void begin_screen(const char* id, WindowSize window, const Fonts& fonts) {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
     ImGui::PushFont(fonts.get(FontSize::normal));
     ImGui::PushTextWrapPos(0.0f);
+}
+
+void draw_caption(ImDrawList& list, const Fonts& fonts, const std::string& caption, float width) {
+    if (caption.empty()) return;
+    ImFont* font = fonts.caption();
+    const float px = font->FontSize;
+    const ImVec2 at(px * 0.6f, px * 0.4f);
+    FittedLine line = cut_line(font, px, caption, width - 2 * at.x);
+    draw_fitted_line(list, line, ImVec2(at.x + 1, at.y + 1), theme::menu_caption_shadow);
+    draw_fitted_line(list, line, at, theme::menu_caption);
 }
 
 void end_screen() {

@@ -19,6 +19,10 @@ float screen_text_px(WindowSize window);
 void begin_screen(const char* id, WindowSize window, const Fonts& fonts);
 void end_screen();
 
+// The menu's caption in the window's top-left corner, cut to the window's
+// width.
+void draw_caption(ImDrawList& list, const Fonts& fonts, const std::string& caption, float width);
+
 // A full-width button in the column, recorded for scripted clicks.
 bool screen_button(const std::string& label, ClickTargets& targets, bool primary = false);
 

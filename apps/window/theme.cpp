@@ -1,5 +1,7 @@
 #include "theme.h"
 
+#include <cmath>
+
 namespace vellmora::window::theme {
 
 void apply_base_style(ImGuiStyle& style) {
@@ -28,9 +30,11 @@ void apply_text_scale(ImGuiStyle& style, float px) {
 }
 
 void push_card_style(float px) {
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(px * 1.2f, px * 1.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(px * 0.5f, px * 0.55f));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(px * 0.5f, px * 0.4f));
+    // Whole pixels keep the card's text on the pixel grid.
+    auto whole = [px](float x, float y) { return ImVec2(std::round(px * x), std::round(px * y)); };
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, whole(1.2f, 1.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, whole(0.5f, 0.55f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, whole(0.5f, 0.4f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, px * 0.4f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, screen_card);
 }

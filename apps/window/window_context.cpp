@@ -10,6 +10,7 @@
 #include <string>
 
 #include "imgui_text_state.h"
+#include "layout.h"
 #include "one_line_paste.h"
 #include "theme.h"
 
@@ -107,6 +108,7 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowRequest& request,
         return nullptr;
     }
     SDL_Window* window = context->window_.get();
+    SDL_SetWindowMinimumSize(window, minimum_window.width, minimum_window.height);
     if (accelerated)
         context->renderer_.reset(
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));

@@ -239,7 +239,7 @@ std::string focus_for(const std::string& name) {
 
 std::string portrait_screen() {
     const std::string name = saved_name();
-    return std::string("size[6,12]") + std::string(tint) +                              //
+    return std::string("size[6,12.8]") + std::string(tint) +                            //
            "image[2,0.3;2,2;" + img("icon.png") + "]" +                                 //
            "rich_text[0.3,2.4;5.4,1.2;title;" + title_markup("<align=center>") + "]" +  //
            "label[0.3,3.7;5.4,0.45;Player name]" +                                      //
@@ -251,26 +251,26 @@ std::string portrait_screen() {
            "button[0.3,9.05;5.4,0.9;forgot;Forgot password]" +                          //
            "button[0.3,10.1;2.3,0.9;about;About]" +                                     //
            "button[2.75,10.1;2.95,0.9;settings;Settings]" +                             //
-           "text_box[0.3,11.15;5.4,0.7;" + esc(status) + "]" + focus_for(name);
+           "text_box[0.3,11.15;5.4,1.4;" + esc(status) + "]" + focus_for(name);
 }
 
 // The Landscape layout, or the Portrait one for a window taller than wide.
 std::string main_screen() {
     if (portrait()) return portrait_screen();
     const std::string name = saved_name();
-    return std::string("size[10,8]") + std::string(tint) +                        //
-           "image[0.3,0.3;1.6,1.6;" + img("icon.png") + "]" +                     //
-           "rich_text[2.1,0.3;7.6,1.6;title;" + title_markup("<middle>") + "]" +  //
-           "label[0.3,2.1;9.4,0.5;Player name;large]" +                           //
-           "field[0.3,2.6;9.4,0.7;name;;" + esc(name) + ";keep_open]" +           //
-           "label[0.3,3.45;9.4,0.5;Password;large]" +                             //
-           "password[0.3,3.95;9.4,0.7;password;;keep_open]" +                     //
-           "button[0.3,4.9;9.4,0.9;play;Play;primary]" +                          //
-           "button[0.3,6;4.6,0.7;signup;Sign up]" +                               //
-           "button[5.1,6;4.6,0.7;forgot;Forgot password]" +                       //
-           "button[0.3,6.95;2.25,0.7;about;About]" +                              //
-           "button[2.65,6.95;2.25,0.7;settings;Settings]" +                       //
-           "label[5,6.95;4.7,0.7;" + esc(status) + ";large]" + focus_for(name);
+    return std::string("size[17,10.6]") + std::string(tint) +                      //
+           "image[0.4,0.4;2.4,2.4;" + img("icon.png") + "]" +                      //
+           "rich_text[3.1,0.4;13.5,2.4;title;" + title_markup("<middle>") + "]" +  //
+           "label[0.4,3.1;16.2,0.6;Player name;large]" +                           //
+           "field[0.4,3.7;16.2,0.9;name;;" + esc(name) + ";keep_open]" +           //
+           "label[0.4,4.8;16.2,0.6;Password;large]" +                              //
+           "password[0.4,5.4;16.2,0.9;password;;keep_open]" +                      //
+           "button[0.4,6.6;16.2,1.2;play;Play;primary]" +                          //
+           "button[0.4,8.05;7.95,0.95;signup;Sign up]" +                           //
+           "button[8.65,8.05;7.95,0.95;forgot;Forgot password]" +                  //
+           "button[0.4,9.25;3.9,0.95;about;About]" +                               //
+           "button[4.45,9.25;3.9,0.95;settings;Settings]" +                        //
+           "label[8.5,9.25;8.1,0.95;" + esc(status) + ";large]" + focus_for(name);
 }
 
 // [MESSAGES] ----------------------------------------------------------------

@@ -72,9 +72,11 @@ std::vector<json> after_load(const std::vector<json>& lines) {
 
 std::string screen_name(const json& show) {
     const json& screen = show.at("screen");
+    // The Main screen is the one with the title block; its portrait layout
+    // is the one taller than wide.
     const json size = screen.value("size", json());
-    if (size == json::array({10, 8})) return "Main";
-    if (size == json::array({6, 12})) return "Portrait";
+    if (!element(show, "title").is_null() && size.is_array() && size.size() == 2)
+        return size[0].get<double>() < size[1].get<double>() ? "Portrait" : "Main";
     const json title = element(show, "t");
     if (has_text(title, "Could not play just now")) return "Error";
     if (has_text(title, "The game asked you to reconnect")) return "Reconnect";

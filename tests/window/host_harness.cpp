@@ -30,6 +30,8 @@ std::vector<std::string> child_environment(const std::map<std::string, std::stri
         std::string_view text(*entry);
         bool drop = false;
         for (const char* prefix : removed) drop = drop || text.starts_with(prefix);
+        // A variable the test sets replaces the test's own.
+        for (const auto& [key, value] : extra) drop = drop || text.starts_with(key + "=");
         if (!drop) env.emplace_back(text);
     }
     // Under the sanitizers, leaks inside system libraries are not the host's.

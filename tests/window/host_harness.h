@@ -23,9 +23,8 @@ struct HostRun {
 };
 
 // DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER and XDG_CONFIG_HOME are removed
-// from the test's own environment; `env` then adds to it. A host that has
-// not ended after `limit` is killed, so a hang fails the test instead of
-// stopping the suite.
+// from the test's own environment; `env` then adds to it, in place of what it names. A host that
+// has not ended after `limit` is killed, so a hang fails the test instead of stopping the suite.
 HostRun run_host(const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& env = {},
                  std::chrono::seconds limit = std::chrono::seconds(60));

@@ -44,6 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                   form::Size{0, 5},
                   {1000, 750},
                   {694 / 7.5, (1000 - 6940 / 7.5) / 2, 28}},
+        // The caption grows with the window, and its band with it.
+        PlaceCase{"large_window_has_a_larger_band",
+                  form::Size{10, 8},
+                  {3840, 2160},
+                  {256.75, 636.25, 53}},
         PlaceCase{"small_window_has_no_band", form::Size{10, 8}, {300, 200}, {25, 25, 0}},
         PlaceCase{"window_without_pixels_still_scales", form::Size{10, 10}, {0, 0}, {0.1, 0, 0}}),
     [](const auto& info) { return info.param.name; });

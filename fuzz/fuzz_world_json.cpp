@@ -131,7 +131,7 @@ struct Run {
 
         const bool main = which == "main";
         const vellmora::form::Size size =
-            main ? (portrait ? vellmora::form::Size{6, 12} : vellmora::form::Size{10, 8})
+            main ? (portrait ? vellmora::form::Size{6, 12.8} : vellmora::form::Size{17, 10.6})
                  : vellmora::form::Size{13, 7};
         if (form.size != size) fail(which + " screen: wrong form size");
 

@@ -16,7 +16,7 @@
 #include "settings/settings_store.h"
 #include "unprivileged.h"
 
-namespace vellmora::window::testing {
+namespace vellmora::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,7 +94,7 @@ TEST(RunSettingsOfAnUnreadableFile, AreNeverSavedAndSaySoOnce) {
     fs::permissions(path, fs::perms::owner_write);
     fs::permissions(dir.path(), fs::perms::all);
     const auto said = vellmora::testing::run_unprivileged([&] {
-        RunSettings run(path);
+        window::RunSettings run(path);
         SettingsStore store;
         std::string said = run.load(store) ? "load failed" : "load passed";
         store.set("name", "bob");
@@ -159,4 +159,4 @@ TEST_F(WindowUnderAFileSizeLimit, ReportsTheFailedSaveAndKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace vellmora::window::testing
+}  // namespace vellmora::testing

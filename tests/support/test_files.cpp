@@ -37,4 +37,6 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
+std::filesystem::path menu_file() { return VELLMORA_MENU_FILE; }
+
 }  // namespace vellmora::testing

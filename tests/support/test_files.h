@@ -27,4 +27,7 @@ void write_file(const std::filesystem::path& path, const std::string& text);
 // The empty text for a file that does not open.
 std::string read_file(const std::filesystem::path& path);
 
+// The built menu file, as the app's build names it.
+std::filesystem::path menu_file();
+
 }  // namespace vellmora::testing

@@ -9,7 +9,6 @@
 
 namespace vellmora::testing {
 std::filesystem::path trace_binary() { return VELLMORA_TRACE_BINARY; }
-std::filesystem::path menu_file() { return VELLMORA_MENU_FILE; }
 
 TraceRun run_trace(std::vector<std::string> args, std::string stdin_text,
                    const std::filesystem::path& workdir) {

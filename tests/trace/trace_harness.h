@@ -26,9 +26,8 @@ struct TraceRun {
 TraceRun run_trace(std::vector<std::string> args, std::string stdin_text,
                    const std::filesystem::path& workdir = {});
 
-// The built host and the built menu's own file.
+// The built host.
 std::filesystem::path trace_binary();
-std::filesystem::path menu_file();
 
 // The "op" of every line, in order.
 std::vector<std::string> ops(const std::vector<nlohmann::json>& lines);

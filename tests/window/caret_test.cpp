@@ -10,7 +10,7 @@
 
 #include "host_harness.h"
 
-namespace vellmora::window::testing {
+namespace vellmora::testing {
 namespace {
 
 struct Rgb {
@@ -99,4 +99,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FocusedField,
                          });
 
 }  // namespace
-}  // namespace vellmora::window::testing
+}  // namespace vellmora::testing

@@ -4,7 +4,7 @@
 
 #include "host_harness.h"
 
-namespace vellmora::window::testing {
+namespace vellmora::testing {
 namespace {
 
 struct BadArgsCase {
@@ -44,4 +44,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace vellmora::window::testing
+}  // namespace vellmora::testing

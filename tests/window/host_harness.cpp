@@ -1,6 +1,7 @@
 #include "host_harness.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,7 +20,7 @@
 
 extern char** environ;
 
-namespace vellmora::window::testing {
+namespace vellmora::testing {
 namespace {
 
 std::vector<std::string> child_environment(const std::map<std::string, std::string>& extra) {
@@ -52,7 +53,6 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }  // namespace
 
 std::filesystem::path host_binary() { return VELLMORA_WINDOW_BINARY; }
-std::filesystem::path menu_file() { return VELLMORA_MENU_FILE; }
 
 HostRun run_host(const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& env, std::chrono::seconds limit) {
@@ -121,4 +121,13 @@ std::vector<std::string> lines_starting(const std::string& log, const std::strin
     return found;
 }
 
-}  // namespace vellmora::window::testing
+void expect_in_order(const std::string& log, const std::vector<std::string>& expected) {
+    std::size_t at = 0;
+    for (const auto& line : expected) {
+        auto found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\nlog:\n" << log;
+        at = found + line.size();
+    }
+}
+
+}  // namespace vellmora::testing

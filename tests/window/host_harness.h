@@ -13,7 +13,7 @@
 
 #include "test_files.h"
 
-namespace vellmora::window::testing {
+namespace vellmora::testing {
 
 struct HostRun {
     int status = -1;  // the exit status; 128 + N when killed by signal N
@@ -30,7 +30,6 @@ HostRun run_host(const std::vector<std::string>& args,
                  std::chrono::seconds limit = std::chrono::seconds(60));
 
 std::filesystem::path host_binary();
-std::filesystem::path menu_file();
 
 // A private X server on a display number it chooses itself; stopped when
 // destroyed.
@@ -49,11 +48,11 @@ private:
     std::string display_;
 };
 
-using vellmora::testing::read_file;
-using vellmora::testing::TempDir;
-using vellmora::testing::write_file;
-
 // The log lines (without their level) that start with `prefix`, in order.
 std::vector<std::string> lines_starting(const std::string& log, const std::string& prefix);
 
-}  // namespace vellmora::window::testing
+// Each text of `expected` is found in `log` after the one before it; fails
+// the calling test otherwise.
+void expect_in_order(const std::string& log, const std::vector<std::string>& expected);
+
+}  // namespace vellmora::testing

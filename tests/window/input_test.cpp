@@ -12,7 +12,7 @@
 
 #include "host_harness.h"
 
-namespace vellmora::window::testing {
+namespace vellmora::testing {
 namespace {
 
 // Chosen so that no other text the host could print contains it, nor does
@@ -41,16 +41,6 @@ struct Outcome {
     std::string log;
     std::string settings;
 };
-
-// Each text of `expected` is found after the one before it.
-void expect_in_order(const std::string& log, const std::vector<std::string>& expected) {
-    std::size_t at = 0;
-    for (const auto& line : expected) {
-        auto found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\nlog:\n" << log;
-        at = found + line.size();
-    }
-}
 
 // The controls that took the keyboard, in order.
 std::vector<std::string> keyboard_moves(const std::string& log) {
@@ -438,4 +428,4 @@ TEST_F(WindowInput, KeysFromTheXServerLogInAsThePlayer) {
 }
 
 }  // namespace
-}  // namespace vellmora::window::testing
+}  // namespace vellmora::testing

@@ -14,7 +14,7 @@
 #include "host_harness.h"
 #include "trace_harness.h"
 
-namespace vellmora::window::testing {
+namespace vellmora::testing {
 namespace {
 
 struct Size {
@@ -289,4 +289,4 @@ TEST(SmallWindow, EveryStatusTextStillFits) {
 }
 
 }  // namespace
-}  // namespace vellmora::window::testing
+}  // namespace vellmora::testing

@@ -5,7 +5,7 @@
 
 #include "host_harness.h"
 
-namespace vellmora::window::testing {
+namespace vellmora::testing {
 namespace {
 
 // Chosen so that no other text the host could print contains it.
@@ -25,16 +25,6 @@ struct RoundCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const RoundCase& round) { return out << round.name; }
-
-// Each host line of `expected` is found after the one before it.
-void expect_in_order(const std::string& log, const std::vector<std::string>& expected) {
-    std::size_t at = 0;
-    for (const auto& line : expected) {
-        auto found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\nlog:\n" << log;
-        at = found + line.size();
-    }
-}
 
 class WindowRound : public ::testing::TestWithParam<RoundCase> {
 protected:
@@ -182,4 +172,4 @@ TEST(WindowWithoutDisplay, ExitsWithAMessageNamingTheHeadlessWays) {
 }
 
 }  // namespace
-}  // namespace vellmora::window::testing
+}  // namespace vellmora::testing

@@ -8,7 +8,7 @@
 #include "host_harness.h"
 #include "trace_harness.h"
 
-namespace vellmora::window::testing {
+namespace vellmora::testing {
 namespace {
 
 using nlohmann::json;
@@ -137,4 +137,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace vellmora::window::testing
+}  // namespace vellmora::testing

@@ -8,7 +8,7 @@
 
 #include "host_harness.h"
 
-namespace vellmora::window::testing {
+namespace vellmora::testing {
 namespace {
 
 struct Png {
@@ -200,4 +200,4 @@ TEST(ScreenshotInput, ABadScriptLineIsReportedAndTheRestStillRuns) {
 }
 
 }  // namespace
-}  // namespace vellmora::window::testing
+}  // namespace vellmora::testing

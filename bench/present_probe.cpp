@@ -16,6 +16,7 @@
 namespace {
 
 using Present = void (*)(void*);
+using CreateTexture = void* (*)(void*, unsigned, int, int, int);
 
 int probe_fd() {
     static const int fd = [] {
@@ -43,4 +44,19 @@ extern "C" __attribute__((visibility("default"))) void SDL_RenderPresent(void* r
                           static_cast<long long>(now.tv_sec), now.tv_nsec, usage.ru_maxrss);
         if (n > 0) (void)!::write(fd, line, static_cast<std::size_t>(n));
     }
+}
+
+// SDL_CreateTexture(renderer, format, access, w, h): with VELLMORA_PROBE_TEXTURES
+// set, each texture's size goes to standard error, which tells the font
+// atlas's share of the memory from the rest.
+extern "C" __attribute__((visibility("default"))) void* SDL_CreateTexture(void* renderer,
+                                                                          unsigned format,
+                                                                          int access, int w,
+                                                                          int h) {
+    static const auto real =
+        reinterpret_cast<CreateTexture>(::dlsym(RTLD_NEXT, "SDL_CreateTexture"));
+    static const bool report = std::getenv("VELLMORA_PROBE_TEXTURES") != nullptr;
+    if (report)
+        std::fprintf(stderr, "probe: texture %dx%d (%.1f MB)\n", w, h, w * 4.0 * h / (1 << 20));
+    return real ? real(renderer, format, access, w, h) : nullptr;
 }

@@ -141,14 +141,24 @@ measure_cpu() {
   frames=$(($(wc -l <"$presents") - frames_before))
 }
 
-# 500 pointer moves 10 ms apart, back and forth over the window's middle
-# band, in one xdotool process.
+# Pointer moves go through XTEST as relative motion: SDL (and so ImGui) reads
+# the pointer's place from the input devices' own events, which a warp of the
+# pointer (xdotool's absolute move) does not send.
+point() {  # moves the pointer to window pixel X Y and lets hover settle
+  xdotool mousemove --window "$window" "$1" "$2" mousemove_relative 1 0 \
+    mousemove_relative -- -1 0
+  sleep 0.3
+}
+
+# 500 pointer moves 10 ms apart, back and forth in five rows over the window's
+# middle, across every control there, in one xdotool process.
 pointer_sweep() {
-  local w=$1 h=$2 args=() i x y
+  local w=$1 h=$2 args=() i dx dy step=$(($1 * 3 / 400))
+  point $((w / 8)) $((h / 4))
   for i in $(seq 0 499); do
-    x=$((w / 8 + (i % 100) * (w * 3 / 4) / 100))
-    y=$((h / 4 + (i / 100) * h / 10 + (i % 7) * 3))
-    args+=(mousemove --window "$window" "$x" "$y" sleep 0.01)
+    dx=$(((i / 100) % 2 ? -step : step))
+    dy=$((i % 100 == 99 ? h / 10 : 0))
+    args+=(mousemove_relative -- "$dx" "$dy" sleep 0.01)
   done
   xdotool "${args[@]}"
 }
@@ -163,11 +173,6 @@ latency() {
   sleep 1
   latency_ms=$(tail -n +"$((before + 1))" "$presents" |
     awk -v t="$stamp" '$2 >= t && $2 - t < 1e9 { last = $2 } END { printf "%.1f", last ? (last - t) / 1e6 : -1 }')
-}
-
-point() {  # moves the pointer to window pixel X Y and lets hover settle
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
 }
 
 results="$work/results"
@@ -189,13 +194,13 @@ for run in $(seq "$runs"); do
     note "$kind pointer_frames $frames"
     if [[ $kind == host ]]; then
       read -r x y < <(about_at 1280 720)
-      shown=$(grep -c 'showing a form' "$work/log-$kind-$run" || true)
+      shown=$(grep -c 'showing a form with buttons: Back' "$work/log-$kind-$run" || true)
     else
       read -r x y < <(bare_button_at 1280 720)
     fi
     point "$x" "$y"
     latency click 1
-    if [[ $kind == host && $(grep -c 'showing a form' "$work/log-$kind-$run") -eq $shown ]]; then
+    if [[ $kind == host && $(grep -c 'showing a form with buttons: Back' "$work/log-$kind-$run") -eq $shown ]]; then
       echo "host: the click at $x,$y did not reach About (1280x720)"
     else
       note "$kind click_ms $latency_ms"
@@ -212,13 +217,13 @@ for run in $(seq "$runs"); do
       latency key a
       note "$kind key_ms_4k $latency_ms"
       read -r x y < <(about_at 3840 2160)
-      shown=$(grep -c 'showing a form' "$work/log-$kind-4k-$run" || true)
+      shown=$(grep -c 'showing a form with buttons: Back' "$work/log-$kind-4k-$run" || true)
     else
       read -r x y < <(bare_button_at 3840 2160)
     fi
     point "$x" "$y"
     latency click 1
-    if [[ $kind == host && $(grep -c 'showing a form' "$work/log-$kind-4k-$run") -eq $shown ]]; then
+    if [[ $kind == host && $(grep -c 'showing a form with buttons: Back' "$work/log-$kind-4k-$run") -eq $shown ]]; then
       echo "host: the click at $x,$y did not reach About (3840x2160)"
     else
       note "$kind click_ms_4k $latency_ms"

@@ -31,6 +31,15 @@ void draw_checkerboard(SDL_Renderer* painter) {
         }
 }
 
+// In the pixel format of what the renderer draws on, the software renderer
+// scales the backdrop with a plain stretch instead of converting each pixel.
+Uint32 drawing_format(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_BITSPERPIXEL(format) == 24 || SDL_BITSPERPIXEL(format) == 32) return format;
+    return SDL_PIXELFORMAT_RGB888;
+}
+
 }  // namespace
 
 Backdrop::Backdrop(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
@@ -58,7 +67,7 @@ void Backdrop::compose(const std::optional<std::string>& background,
     const int width = image ? image->w : placeholder ? placeholder_side : 1;
     const int height = image ? image->h : placeholder ? placeholder_side : 1;
     SurfaceHandle canvas(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, drawing_format(renderer_)));
     if (!canvas) return;
     SoftwareRenderer painter(SDL_CreateSoftwareRenderer(canvas.get()));
     if (!painter) return;

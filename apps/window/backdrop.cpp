@@ -35,8 +35,9 @@ void draw_checkerboard(SDL_Renderer* painter) {
 // scales the backdrop with a plain stretch instead of converting each pixel.
 Uint32 drawing_format(SDL_Renderer* renderer) {
     SDL_Window* window = SDL_RenderGetWindow(renderer);
-    const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
-    if (SDL_BITSPERPIXEL(format) == 24 || SDL_BITSPERPIXEL(format) == 32) return format;
+    const Uint32 format =
+        window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+    if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(format)) return format;
     return SDL_PIXELFORMAT_RGB888;
 }
 

@@ -157,6 +157,9 @@ bool App::open_window() {
         {options_.size, options_.fullscreen, options_.accelerated, options_.screenshot.has_value()},
         log_);
     if (!context_) return false;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(context_->renderer(), &info);
+    theme::set_rounded_corners((info.flags & SDL_RENDERER_ACCELERATED) != 0);
     images_ = std::make_unique<Images>(context_->renderer(), log_);
     backdrop_ = std::make_unique<Backdrop>(context_->renderer(), log_);
     fonts_ = std::make_unique<Fonts>(log_);

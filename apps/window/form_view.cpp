@@ -243,7 +243,7 @@ void FormView::submit_all(ElementDraw& draw, Submission submission) {
 void FormView::draw_panel(const form::Element& element, ElementDraw& draw) {
     draw.list.AddRectFilled(draw.box.min, draw.box.max(),
                             to_u32(element.color.value_or(theme::panel)),
-                            draw.normal_px * theme::panel_rounding);
+                            theme::corner(draw.normal_px * theme::panel_rounding));
 }
 
 void FormView::draw_image(const form::Element& element, ElementDraw& draw) {

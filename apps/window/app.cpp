@@ -431,13 +431,16 @@ bool App::frame(bool screenshot_now) {
     std::optional<GameEnd> game_end;
     bool quit = false;
     ImVec2 display = ImGui::GetIO().DisplaySize;
+    bool covered = false;  // nothing of the clear colour would show
     switch (mode_) {
         case Mode::menu: {
             const MenuScene& scene = engine_.scene();
+            const Backdrop::Drawn backdrop =
+                backdrop_->draw(*ImGui::GetBackgroundDrawList(), scene.background, view_.tints(),
+                                display.x, display.y);
             // A backdrop composed anew may reuse the old one's address.
-            if (backdrop_->draw(*ImGui::GetBackgroundDrawList(), scene.background, view_.tints(),
-                                display.x, display.y))
-                presented_.forget();
+            if (backdrop.anew) presented_.forget();
+            covered = backdrop.covered;
             submitted = view_.draw({*fonts_, *images_, window, targets_});
             draw_caption(*ImGui::GetForegroundDrawList(), *fonts_, scene.caption, display.x);
             break;
@@ -462,9 +465,11 @@ bool App::frame(bool screenshot_now) {
     const bool changed = !(drawn_ == presented_);
     if (changed || screenshot_now) {
         SDL_Renderer* renderer = context_->renderer();
-        constexpr theme::Rgba clear = theme::clear_color;
-        SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(renderer);
+        if (!covered) {
+            constexpr theme::Rgba clear = theme::clear_color;
+            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderClear(renderer);
+        }
         ImGui_ImplSDLRenderer_RenderDrawData(&data);
         if (screenshot_now) screenshot_error_ = save_screenshot(renderer, *options_.screenshot);
         SDL_RenderPresent(renderer);

@@ -97,12 +97,12 @@ void Backdrop::compose(const std::optional<std::string>& background,
     height_ = height;
 }
 
-bool Backdrop::draw(ImDrawList& list, const std::optional<std::string>& background,
-                    const std::vector<form::Color>& tints, float width, float height) {
-    if (!background && tints.empty()) return false;
+Backdrop::Drawn Backdrop::draw(ImDrawList& list, const std::optional<std::string>& background,
+                               const std::vector<form::Color>& tints, float width, float height) {
+    if (!background && tints.empty()) return {};
     const bool anew = !composed_ || background != background_ || tints != tints_;
     if (anew) compose(background, tints);
-    if (!texture_) return anew;
+    if (!texture_) return {anew, false};
     const float image_w = static_cast<float>(width_);
     const float image_h = static_cast<float>(height_);
     const float scale = std::max(width / image_w, height / std::max(image_h, 1.0f));
@@ -114,7 +114,7 @@ bool Backdrop::draw(ImDrawList& list, const std::optional<std::string>& backgrou
     ImVec2 uv_min((1 - keep_w) / 2, (1 - keep_h) / 2);
     ImVec2 uv_max(1 - uv_min.x, 1 - uv_min.y);
     list.AddImage(texture_.get(), ImVec2(0, 0), ImVec2(width, height), uv_min, uv_max);
-    return anew;
+    return {anew, true};
 }
 
 }  // namespace vellmora::window

@@ -26,9 +26,13 @@ public:
     // Covers the window (cropped, not stretched) with `background` under
     // `tints`, in their order. No background: the tints over the host's
     // clear colour. An image that does not load is logged once and drawn as
-    // a checkerboard. True when the texture was composed anew.
-    bool draw(ImDrawList& list, const std::optional<std::string>& background,
-              const std::vector<form::Color>& tints, float width, float height);
+    // a checkerboard.
+    struct Drawn {
+        bool anew = false;     // composed again: the texture may be new
+        bool covered = false;  // the whole window, opaque
+    };
+    Drawn draw(ImDrawList& list, const std::optional<std::string>& background,
+               const std::vector<form::Color>& tints, float width, float height);
 
 private:
     void compose(const std::optional<std::string>& background,

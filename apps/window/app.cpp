@@ -5,6 +5,8 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -48,6 +50,23 @@ constexpr int settle_frames = 8;
 constexpr int least_frames = 2;
 // A screenshot is the frame after a fixed number of them, whatever they drew.
 constexpr int screenshot_frames = 4;
+
+// `area` grown to whole squares of `grid` pixels from the corner.
+PixelArea aligned(const PixelArea& area, int grid) {
+    const float g = static_cast<float>(grid);
+    return {std::floor(area.min_x / g) * g, std::floor(area.min_y / g) * g,
+            std::ceil(area.max_x / g) * g, std::ceil(area.max_y / g) * g};
+}
+
+// Draws only inside `area`: every command's clip rect is cut down to it.
+void clip_to(ImDrawData& data, const PixelArea& area) {
+    for (int i = 0; i < data.CmdListsCount; ++i)
+        for (ImDrawCmd& cmd : data.CmdLists[i]->CmdBuffer) {
+            ImVec4& clip = cmd.ClipRect;
+            clip = ImVec4(std::max(clip.x, area.min_x), std::max(clip.y, area.min_y),
+                          std::min(clip.z, area.max_x), std::min(clip.w, area.max_y));
+        }
+}
 
 std::optional<std::string> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -145,6 +164,9 @@ private:
     Mode mode_ = Mode::menu;
     int frames_due_ = settle_frames;
     int least_due_ = least_frames;
+    // SDL's software renderer draws on the window's own pixels, which keep
+    // the last presented frame: a frame can be drawn again only in part.
+    bool keeps_pixels_ = false;
     // What the window shows now, and what this frame would draw.
     FrameContent presented_;
     FrameContent drawn_;
@@ -160,6 +182,7 @@ bool App::open_window() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(context_->renderer(), &info);
     theme::set_rounded_corners((info.flags & SDL_RENDERER_ACCELERATED) != 0);
+    keeps_pixels_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     images_ = std::make_unique<Images>(context_->renderer(), log_);
     backdrop_ = std::make_unique<Backdrop>(context_->renderer(), log_);
     fonts_ = std::make_unique<Fonts>(log_);
@@ -432,6 +455,7 @@ bool App::frame(bool screenshot_now) {
     bool quit = false;
     ImVec2 display = ImGui::GetIO().DisplaySize;
     bool covered = false;  // nothing of the clear colour would show
+    int grid = 0;          // the backdrop's, see Backdrop::Drawn
     switch (mode_) {
         case Mode::menu: {
             const MenuScene& scene = engine_.scene();
@@ -441,6 +465,7 @@ bool App::frame(bool screenshot_now) {
             // A backdrop composed anew may reuse the old one's address.
             if (backdrop.anew) presented_.forget();
             covered = backdrop.covered;
+            grid = backdrop.grid;
             submitted = view_.draw({*fonts_, *images_, window, targets_});
             draw_caption(*ImGui::GetForegroundDrawList(), *fonts_, scene.caption, display.x);
             break;
@@ -464,6 +489,13 @@ bool App::frame(bool screenshot_now) {
     // presented or skipped, that frame is also the one before this one.
     const bool changed = !(drawn_ == presented_);
     if (changed || screenshot_now) {
+        drawn_.index_triangles(data);
+        // Under an opaque backdrop, the pixels outside what changed are
+        // already right: a typed character or a hovered button costs its own
+        // area, not the window's. Only a backdrop drawn at a whole scale
+        // samples its part of the window exactly as it does the whole.
+        if (keeps_pixels_ && covered && grid > 0 && !screenshot_now)
+            if (auto area = drawn_.changed_area(presented_)) clip_to(data, aligned(*area, grid));
         SDL_Renderer* renderer = context_->renderer();
         if (!covered) {
             constexpr theme::Rgba clear = theme::clear_color;

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "theme.h"
 
@@ -114,7 +115,9 @@ Backdrop::Drawn Backdrop::draw(ImDrawList& list, const std::optional<std::string
     ImVec2 uv_min((1 - keep_w) / 2, (1 - keep_h) / 2);
     ImVec2 uv_max(1 - uv_min.x, 1 - uv_min.y);
     list.AddImage(texture_.get(), ImVec2(0, 0), ImVec2(width, height), uv_min, uv_max);
-    return {anew, true};
+    const float whole = std::round(scale);
+    const bool exact = whole >= 1 && image_w * whole == width && image_h * whole == height;
+    return {anew, true, exact ? static_cast<int>(whole) : 0};
 }
 
 }  // namespace vellmora::window

@@ -30,6 +30,11 @@ public:
     struct Drawn {
         bool anew = false;     // composed again: the texture may be new
         bool covered = false;  // the whole window, opaque
+        // When the image fills the window at a whole scale, uncropped: its
+        // pixels are squares of `grid` window pixels from the window's
+        // corner, and any part of it aligned to them is drawn exactly as
+        // the same part of the whole. 0 otherwise.
+        int grid = 0;
     };
     Drawn draw(ImDrawList& list, const std::optional<std::string>& background,
                const std::vector<form::Color>& tints, float width, float height);

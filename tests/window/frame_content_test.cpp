@@ -21,7 +21,12 @@ struct Scene {
     ImTextureID texture = reinterpret_cast<ImTextureID>(1);
     ImVec4 clip{0, 0, 640, 480};
     bool panel = true;
+    ImU32 panel_color = IM_COL32(0, 0, 0, 0x66);
 };
+
+const ImVec2 panel_min{10, 10};
+const ImVec2 panel_max{300, 200};
+const ImVec2 text_at{20, 240};
 
 class ImGuiFrames {
 public:
@@ -46,19 +51,24 @@ public:
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
         list.PushClipRect(ImVec2(scene.clip.x, scene.clip.y), ImVec2(scene.clip.z, scene.clip.w));
         list.AddImage(scene.texture, ImVec2(0, 0), scene.display);
-        if (scene.panel)
-            list.AddRectFilled(ImVec2(10, 10), ImVec2(300, 200), IM_COL32(0, 0, 0, 0x66), 4);
-        list.AddText(ImVec2(scene.text_x, 40), scene.text_color, scene.text.c_str());
+        if (scene.panel) list.AddRectFilled(panel_min, panel_max, scene.panel_color, 4);
+        list.AddText(ImVec2(scene.text_x, text_at.y), scene.text_color, scene.text.c_str());
         list.PopClipRect();
         ImGui::Render();
         FrameContent content;
         content.capture(*ImGui::GetDrawData());
+        content.index_triangles(*ImGui::GetDrawData());
         return content;
     }
 
 private:
     ImGuiContext* context_;
 };
+
+bool inside(const PixelArea& inner, const PixelArea& outer) {
+    return inner.min_x >= outer.min_x && inner.min_y >= outer.min_y && inner.max_x <= outer.max_x &&
+           inner.max_y <= outer.max_y;
+}
 
 struct ChangeCase {
     std::string name;
@@ -102,6 +112,77 @@ TEST(FrameContent, AFrameForgottenMatchesNothing) {
     presented.forget();
     EXPECT_FALSE(presented == frames.draw(Scene{}));
     EXPECT_FALSE(FrameContent{} == FrameContent{});
+}
+
+// Where only some shapes change, only their pixels need drawing again; where
+// more than shapes change, the whole frame does.
+TEST(FrameContent, ATypedCharacterChangesOnlyItsLine) {
+    ImGuiFrames frames;
+    FrameContent before = frames.draw(Scene{});
+    Scene typed;
+    typed.text += "a";
+    auto area = frames.draw(typed).changed_area(before);
+    ASSERT_TRUE(area);
+    const float line = ImGui::GetFontSize();
+    EXPECT_TRUE(inside(*area, {text_at.x, text_at.y - 2, 640, text_at.y + line + 2}))
+        << area->min_x << "," << area->min_y << " " << area->max_x << "," << area->max_y;
+    EXPECT_FALSE(area->empty());
+}
+
+TEST(FrameContent, AHoveredColourChangesTheShapesBounds) {
+    ImGuiFrames frames;
+    FrameContent before = frames.draw(Scene{});
+    Scene hovered;
+    hovered.panel_color = IM_COL32(0x20, 0x20, 0x20, 0x80);
+    auto area = frames.draw(hovered).changed_area(before);
+    ASSERT_TRUE(area);
+    // The panel, its anti-aliased rim and a pixel of rounding; not the text.
+    EXPECT_TRUE(inside({panel_min.x, panel_min.y, panel_max.x, panel_max.y}, *area));
+    EXPECT_TRUE(
+        inside(*area, {panel_min.x - 3, panel_min.y - 3, panel_max.x + 3, panel_max.y + 3}));
+}
+
+TEST(FrameContent, AnElementGoneChangesWhereItWas) {
+    ImGuiFrames frames;
+    FrameContent before = frames.draw(Scene{});
+    Scene gone;
+    gone.panel = false;
+    auto area = frames.draw(gone).changed_area(before);
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(
+        inside(*area, {panel_min.x - 3, panel_min.y - 3, panel_max.x + 3, panel_max.y + 3}));
+}
+
+class AWholeFrameChange : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(AWholeFrameChange, HasNoPartialArea) {
+    ImGuiFrames frames;
+    FrameContent before = frames.draw(Scene{});
+    Scene changed;
+    GetParam().change(changed);
+    EXPECT_FALSE(frames.draw(changed).changed_area(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AWholeFrameChange,
+    ::testing::Values(ChangeCase{"window_resized", [](Scene& s) { s.display = ImVec2(800, 600); }},
+                      ChangeCase{"another_texture",
+                                 [](Scene& s) { s.texture = reinterpret_cast<ImTextureID>(2); }},
+                      ChangeCase{"another_clip_rect", [](Scene& s) { s.clip.z = 320; }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FrameContent, NoPartialAreaAgainstAnUnknownOrUnindexedFrame) {
+    ImGuiFrames frames;
+    FrameContent forgotten = frames.draw(Scene{});
+    forgotten.forget();
+    Scene typed;
+    typed.text += "a";
+    EXPECT_FALSE(frames.draw(typed).changed_area(forgotten));
+
+    FrameContent unindexed;
+    frames.draw(Scene{});
+    unindexed.capture(*ImGui::GetDrawData());
+    EXPECT_FALSE(frames.draw(typed).changed_area(unindexed));
 }
 
 }  // namespace

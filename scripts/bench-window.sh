@@ -17,9 +17,10 @@
 #                   presented within a second after it: the time until the
 #                   screen it leads to is drawn and settled. The host clicks
 #                   About on the Main screen, the baseline its button.
-#   4K              the same program in a 3840x2160 window: a typed character
-#                   (host: into the focused name field; the baseline has no
-#                   field), the click, and the peak resident memory
+#   4K              the same program in a 3840x2160 window: the first frame
+#                   and its memory, a typed character (host: into the focused
+#                   name field; the baseline has no field), the click, and
+#                   the peak resident memory after it
 #
 #   scripts/bench-window.sh [RUNS]      (default 3; figures are medians)
 #
@@ -210,6 +211,7 @@ for run in $(seq "$runs"); do
     # At 3840x2160: start, a typed character, a click, memory.
     start_app "$kind" 3840 2160 "$kind-4k-$run"
     note "$kind first_ms_4k $first_ms"
+    note "$kind first_mb_4k $(awk -v k="$first_kb" 'BEGIN { printf "%.1f", k / 1024 }')"
     sleep 1
     if [[ $kind == host ]]; then
       read -r x y < <(name_at 3840 2160)
@@ -228,7 +230,7 @@ for run in $(seq "$runs"); do
     else
       note "$kind click_ms_4k $latency_ms"
     fi
-    note "$kind rss_mb_4k $(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' /proc/"$app_pid"/status)"
+    note "$kind peak_mb_4k $(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' /proc/"$app_pid"/status)"
     stop_app
   done
 done
@@ -251,7 +253,8 @@ rows = [
     ("first_ms_4k", "start to first presented frame, 3840x2160, ms"),
     ("key_ms_4k", "typed character drawn, 3840x2160, ms"),
     ("click_ms_4k", "click to the new screen drawn, 3840x2160, ms"),
-    ("rss_mb_4k", "max RSS at 3840x2160, MB"),
+    ("first_mb_4k", "max RSS at the first frame, 3840x2160, MB"),
+    ("peak_mb_4k", "max RSS after the click, 3840x2160, MB"),
 ]
 print(f"medians of {sys.argv[2]} runs; ratio = host / baseline")
 print(f"{'figure':50} {'host':>10} {'baseline':>10} {'ratio':>7}")

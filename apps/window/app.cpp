@@ -489,7 +489,7 @@ bool App::frame(bool screenshot_now) {
     // presented or skipped, that frame is also the one before this one.
     const bool changed = !(drawn_ == presented_);
     if (changed || screenshot_now) {
-        drawn_.index_triangles(data);
+        if (keeps_pixels_) drawn_.index_triangles(data);
         // Under an opaque backdrop, the pixels outside what changed are
         // already right: a typed character or a hovered button costs its own
         // area, not the window's. Only a backdrop drawn at a whole scale

@@ -51,13 +51,6 @@ constexpr int least_frames = 2;
 // A screenshot is the frame after a fixed number of them, whatever they drew.
 constexpr int screenshot_frames = 4;
 
-// `area` grown to whole squares of `grid` pixels from the corner.
-PixelArea aligned(const PixelArea& area, int grid) {
-    const float g = static_cast<float>(grid);
-    return {std::floor(area.min_x / g) * g, std::floor(area.min_y / g) * g,
-            std::ceil(area.max_x / g) * g, std::ceil(area.max_y / g) * g};
-}
-
 // Draws only inside `area`: every command's clip rect is cut down to it.
 void clip_to(ImDrawData& data, const PixelArea& area) {
     for (int i = 0; i < data.CmdListsCount; ++i)
@@ -455,17 +448,15 @@ bool App::frame(bool screenshot_now) {
     bool quit = false;
     ImVec2 display = ImGui::GetIO().DisplaySize;
     bool covered = false;  // nothing of the clear colour would show
-    int grid = 0;          // the backdrop's, see Backdrop::Drawn
+    Backdrop::Drawn backdrop;
     switch (mode_) {
         case Mode::menu: {
             const MenuScene& scene = engine_.scene();
-            const Backdrop::Drawn backdrop =
-                backdrop_->draw(*ImGui::GetBackgroundDrawList(), scene.background, view_.tints(),
-                                display.x, display.y);
+            backdrop = backdrop_->draw(*ImGui::GetBackgroundDrawList(), scene.background,
+                                       view_.tints(), display.x, display.y);
             // A backdrop composed anew may reuse the old one's address.
             if (backdrop.anew) presented_.forget();
             covered = backdrop.covered;
-            grid = backdrop.grid;
             submitted = view_.draw({*fonts_, *images_, window, targets_});
             draw_caption(*ImGui::GetForegroundDrawList(), *fonts_, scene.caption, display.x);
             break;
@@ -494,8 +485,10 @@ bool App::frame(bool screenshot_now) {
         // already right: a typed character or a hovered button costs its own
         // area, not the window's. Only a backdrop drawn at a whole scale
         // samples its part of the window exactly as it does the whole.
-        if (keeps_pixels_ && covered && grid > 0 && !screenshot_now)
-            if (auto area = drawn_.changed_area(presented_)) clip_to(data, aligned(*area, grid));
+        if (keeps_pixels_ && covered && backdrop.grid > 0 && !screenshot_now)
+            if (auto area = drawn_.changed_area(presented_))
+                if (auto whole = drawn_.whole_pictures(*area, backdrop.grid, backdrop.texture))
+                    clip_to(data, *whole);
         SDL_Renderer* renderer = context_->renderer();
         if (!covered) {
             constexpr theme::Rgba clear = theme::clear_color;

@@ -117,7 +117,7 @@ Backdrop::Drawn Backdrop::draw(ImDrawList& list, const std::optional<std::string
     list.AddImage(texture_.get(), ImVec2(0, 0), ImVec2(width, height), uv_min, uv_max);
     const float whole = std::round(scale);
     const bool exact = whole >= 1 && image_w * whole == width && image_h * whole == height;
-    return {anew, true, exact ? static_cast<int>(whole) : 0};
+    return {anew, true, exact ? static_cast<int>(whole) : 0, texture_.get()};
 }
 
 }  // namespace vellmora::window

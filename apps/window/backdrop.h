@@ -35,6 +35,7 @@ public:
         // corner, and any part of it aligned to them is drawn exactly as
         // the same part of the whole. 0 otherwise.
         int grid = 0;
+        const void* texture = nullptr;  // what it is drawn from
     };
     Drawn draw(ImDrawList& list, const std::optional<std::string>& background,
                const std::vector<form::Color>& tints, float width, float height);

@@ -54,6 +54,16 @@ PixelArea triangle_bounds(const ImDrawVert* a, const ImDrawVert* b, const ImDraw
             std::min(std::ceil(max_x) + 1, clip.z), std::min(std::ceil(max_y) + 1, clip.w)};
 }
 
+bool overlap(const PixelArea& a, const PixelArea& b) {
+    return a.min_x < b.max_x && b.min_x < a.max_x && a.min_y < b.max_y && b.min_y < a.max_y;
+}
+
+PixelArea on_grid(const PixelArea& area, int grid) {
+    const float g = static_cast<float>(std::max(grid, 1));
+    return {std::floor(area.min_x / g) * g, std::floor(area.min_y / g) * g,
+            std::ceil(area.max_x / g) * g, std::ceil(area.max_y / g) * g};
+}
+
 void add(std::optional<PixelArea>& area, const PixelArea& more) {
     if (more.empty()) return;
     if (!area) {
@@ -114,8 +124,11 @@ void FrameContent::index_triangles(const ImDrawData& data) {
                 const ImDrawVert* a = vertices + indices[t];
                 const ImDrawVert* b = vertices + indices[t + 1];
                 const ImDrawVert* c = vertices + indices[t + 2];
-                triangles_.push_back(
-                    {triangle_key(a, b, c, cmd), triangle_bounds(a, b, c, cmd.ClipRect)});
+                const bool picture = !(a->uv.x == b->uv.x && a->uv.x == c->uv.x &&
+                                       a->uv.y == b->uv.y && a->uv.y == c->uv.y);
+                triangles_.push_back({triangle_key(a, b, c, cmd),
+                                      triangle_bounds(a, b, c, cmd.ClipRect), cmd.TextureId,
+                                      picture});
             }
         }
     }
@@ -152,6 +165,23 @@ std::optional<PixelArea> FrameContent::changed_area(const FrameContent& before) 
     }
     // The same triangles in another order: only a whole frame shows that.
     return area;
+}
+
+std::optional<PixelArea> FrameContent::whole_pictures(PixelArea area, int grid,
+                                                      const void* aligned) const {
+    // Each round can only grow the area; a handful settle a typed line or a
+    // hovered button, and more means the change is not small anyway.
+    constexpr int rounds = 8;
+    area = on_grid(area, grid);
+    for (int round = 0; round < rounds; ++round) {
+        std::optional<PixelArea> grown = area;
+        for (const Triangle& t : triangles_)
+            if (t.picture && t.texture != aligned && overlap(t.bounds, area)) add(grown, t.bounds);
+        const PixelArea next = on_grid(*grown, grid);
+        if (next == area) return area;
+        area = next;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vellmora::window

@@ -46,10 +46,21 @@ public:
     // triangles were not indexed: then the whole frame must be drawn.
     std::optional<PixelArea> changed_area(const FrameContent& before) const;
 
+    // `area` grown to whole squares of `grid` pixels from the corner, and
+    // then until it cuts through none of this frame's triangles that sample
+    // a picture (glyphs, images; not the flat shapes ImGui draws from one
+    // white texel, nor those of `aligned`, a texture the caller has lined up
+    // with the grid). SDL's software renderer copies a cut picture from a
+    // rounded place, a pixel off from where the whole one lands. Nothing
+    // when that grows past reason: then the whole frame must be drawn.
+    std::optional<PixelArea> whole_pictures(PixelArea area, int grid, const void* aligned) const;
+
 private:
     struct Triangle {
         std::uint64_t key;  // vertices, texture and clip rect
         PixelArea bounds;
+        const void* texture;
+        bool picture;  // samples more than one texel
     };
 
     std::vector<std::byte> bytes_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -170,6 +171,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](Scene& s) { s.texture = reinterpret_cast<ImTextureID>(2); }},
                       ChangeCase{"another_clip_rect", [](Scene& s) { s.clip.z = 320; }}),
     [](const auto& info) { return info.param.name; });
+
+// The area drawn again never cuts through a glyph or an image, which the
+// software renderer would copy a pixel off, nor leaves the grid.
+TEST(FrameContent, APartialAreaTakesWholeGlyphsOnItsGrid) {
+    ImGuiFrames frames;
+    FrameContent frame = frames.draw(Scene{});
+    // A sliver through the middle of the text's first glyph and of the
+    // panel; the backdrop image is the caller's to line up.
+    const PixelArea sliver{text_at.x + 2, text_at.y + 4, text_at.x + 3, text_at.y + 5};
+    auto grown = frame.whole_pictures(sliver, 4, reinterpret_cast<const void*>(1));
+    ASSERT_TRUE(grown);
+    const float line = ImGui::GetFontSize();
+    EXPECT_LE(grown->min_x, text_at.x);
+    EXPECT_LE(grown->min_y, text_at.y);
+    EXPECT_GE(grown->max_y, text_at.y + line * 0.7f);
+    EXPECT_LT(grown->max_x, 640);  // not the whole backdrop
+    for (float edge : {grown->min_x, grown->min_y, grown->max_x, grown->max_y})
+        EXPECT_EQ(std::fmod(edge, 4.0f), 0.0f) << edge;
+
+    // Flat shapes are cut exactly: a sliver of the panel alone stays small.
+    const PixelArea in_panel{100, 100, 101, 101};
+    auto panel = frame.whole_pictures(in_panel, 4, reinterpret_cast<const void*>(1));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(*panel, (PixelArea{100, 100, 104, 104}));
+}
 
 TEST(FrameContent, NoPartialAreaAgainstAnUnknownOrUnindexedFrame) {
     ImGuiFrames frames;

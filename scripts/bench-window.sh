@@ -74,24 +74,26 @@ cpu_ns() {  # the summed on-CPU time of every thread of process $1
 now_ns() { date +%s%N; }
 
 # The Main screen's About button and name field, and the baseline's button, in
-# window pixels. The Main form is 10x8 units, placed below a 28-pixel caption
-# band with as much below it (apps/window/layout.cpp).
-about_at() {  # W H
+# window pixels. The landscape Main form and the centres of its About button
+# and name field, in form units (builtin/vellmora_menu/init.cpp), placed below
+# the caption band with as much below it (apps/window/layout.cpp).
+main_form="17, 10.6"
+about_centre="0.4 + 3.9 / 2, 9.25 + 0.95 / 2"
+name_centre="0.4 + 16.2 / 2, 3.7 + 0.9 / 2"
+form_point() {  # W H "X, Y"
   python3 -c "
 w, h = $1, $2
-band = 28 if h >= 224 else 0
-scale = min(w / 10, (h - 2 * band) / 8)
-left, top = (w - 10 * scale) / 2, band + (h - 2 * band - 8 * scale) / 2
-print(round(left + (0.3 + 2.25 / 2) * scale), round(top + (6.95 + 0.35) * scale))"
+fw, fh = $main_form
+x, y = $3
+caption = min(32, max(12, round(min(w, h) / 44)))
+band = max(28, round(caption * 1.65))
+band = band if h >= 8 * band else 0
+scale = min(w / fw, (h - 2 * band) / fh)
+left, top = (w - fw * scale) / 2, band + (h - 2 * band - fh * scale) / 2
+print(round(left + x * scale), round(top + y * scale))"
 }
-name_at() {
-  python3 -c "
-w, h = $1, $2
-band = 28 if h >= 224 else 0
-scale = min(w / 10, (h - 2 * band) / 8)
-left, top = (w - 10 * scale) / 2, band + (h - 2 * band - 8 * scale) / 2
-print(round(left + 5 * scale), round(top + 2.95 * scale))"
-}
+about_at() { form_point "$1" "$2" "$about_centre"; }
+name_at() { form_point "$1" "$2" "$name_centre"; }
 bare_button_at() { echo "$(($1 / 2)) $(($2 / 2))"; }
 
 # Starts program $1 ("host" or "bare") at W x H; sets app_pid, window, and

@@ -187,33 +187,43 @@ def sky_color(t):
     return SKY[-1][1]
 
 
+# The background is pixel art: drawn at its own small size, a quarter of
+# 1280x720, and scaled up by the window host without smoothing. The shapes
+# are laid out in the units of that 1280x720 view and divided by UNIT.
+UNIT = 4
+
+
 def hill_heights(width, block, base, amplitude, phase):
+    """Column heights in background pixels, for blocks `block` pixels wide;
+    `base` and `amplitude` are in 1280x720 units."""
     heights = []
     for column in range(width // block + 1):
-        x = column * block
+        x = column * block * UNIT
         wave = (math.sin(x / 170.0 + phase) * 0.6 + math.sin(x / 67.0 + phase * 2.3) * 0.3
                 + math.sin(x / 31.0 + phase * 4.1) * 0.1)
-        h = base + amplitude * wave
+        h = (base + amplitude * wave) / UNIT
         heights.append(int(round(h / block)) * block)
     return heights
 
 
 def make_background(path):
-    width, height = 1280, 720
-    horizon = 560
-    sun = (880, 500, 64)
+    width, height = 1280 // UNIT, 720 // UNIT
+    horizon = 560 // UNIT
+    sun = (880 // UNIT, 500 // UNIT, 64 // UNIT)
 
+    # Fewer stars than pixels would allow: each is a square of UNIT window
+    # pixels on screen.
     stars = {}
     rng = Lcg(20240611)
-    for _ in range(160):
+    for _ in range(90):
         sx, sy = int(rng.next() * width), int(rng.next() * horizon * 0.55)
         stars[(sx, sy)] = 0.35 + 0.65 * rng.next()
 
     # Far to near: each layer darker, with bigger blocks and a lit top edge.
     layers = [
-        (hill_heights(width, 32, 250, 70, 0.7), 32, hex_color("#4a2f63"), hex_color("#7a4a78")),
-        (hill_heights(width, 48, 190, 80, 2.1), 48, hex_color("#2c1f47"), hex_color("#59365f")),
-        (hill_heights(width, 64, 120, 60, 4.4), 64, hex_color("#161127"), hex_color("#3a2746")),
+        (hill_heights(width, 8, 250, 70, 0.7), 8, hex_color("#4a2f63"), hex_color("#7a4a78")),
+        (hill_heights(width, 12, 190, 80, 2.1), 12, hex_color("#2c1f47"), hex_color("#59365f")),
+        (hill_heights(width, 16, 120, 60, 4.4), 16, hex_color("#161127"), hex_color("#3a2746")),
     ]
 
     rows = []
@@ -235,10 +245,11 @@ def make_background(path):
                 column = x // block
                 top = height - heights[column]
                 if y >= top:
-                    color = cap if y < top + block // 8 else body
+                    lit = max(1, block // 8)
+                    color = cap if y < top + lit else body
                     # Seams between blocks, only on the nearest layer, hint
                     # at the voxel grid without busying the view.
-                    if block == 64 and y >= top + block // 8 and (x % block == 0 or (y - top) % block == 0):
+                    if block == 16 and y >= top + lit and (x % block == 0 or (y - top) % block == 0):
                         color = shade(body, 0.7)
             row += bytes(int(c) for c in color)
         rows.append(bytes(row))

@@ -5,15 +5,19 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "backdrop.h"
 #include "click_targets.h"
 #include "event_script.h"
 #include "fonts.h"
 #include "form_view.h"
+#include "frame_content.h"
 #include "game_screen.h"
 #include "images.h"
 #include "imgui_text_state.h"
@@ -36,9 +40,26 @@
 namespace vellmora::window {
 namespace {
 
-// ImGui needs a few frames after an input before what it draws stops
-// changing (focus moves, a click's release, a new layout's first sizes).
-constexpr int settle_frames = 3;
+// ImGui needs a frame or two after an input before what it draws stops
+// changing (a focus request or a Tab lands a frame later, a new layout takes
+// its sizes). After anything happens the host runs at least `least_frames`
+// and then stops at the first frame that draws what the one before did, or
+// after `settle_frames`. Frames that draw nothing new cost ImGui's own work
+// only: they are neither rasterised nor presented.
+constexpr int settle_frames = 8;
+constexpr int least_frames = 2;
+// A screenshot is the frame after a fixed number of them, whatever they drew.
+constexpr int screenshot_frames = 4;
+
+// Draws only inside `area`: every command's clip rect is cut down to it.
+void clip_to(ImDrawData& data, const PixelArea& area) {
+    for (int i = 0; i < data.CmdListsCount; ++i)
+        for (ImDrawCmd& cmd : data.CmdLists[i]->CmdBuffer) {
+            ImVec4& clip = cmd.ClipRect;
+            clip = ImVec4(std::max(clip.x, area.min_x), std::max(clip.y, area.min_y),
+                          std::min(clip.z, area.max_x), std::min(clip.w, area.max_y));
+        }
+}
 
 std::optional<std::string> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,24 +77,6 @@ void wipe_fields(Submission& submission, const std::vector<std::string>& names) 
         if (found != submission.fields.end() && !found->second.empty())
             explicit_bzero(found->second.data(), found->second.size());
     }
-}
-
-// The background covers the window, cropped rather than stretched.
-void draw_cover(ImDrawList& list, const Image& image, ImVec2 size) {
-    float image_aspect = static_cast<float>(image.width) / static_cast<float>(image.height);
-    float window_aspect = size.x / std::max(size.y, 1.0f);
-    ImVec2 uv_min(0, 0);
-    ImVec2 uv_max(1, 1);
-    if (image_aspect > window_aspect) {
-        float keep = window_aspect / image_aspect;
-        uv_min.x = (1 - keep) / 2;
-        uv_max.x = 1 - uv_min.x;
-    } else {
-        float keep = image_aspect / window_aspect;
-        uv_min.y = (1 - keep) / 2;
-        uv_max.y = 1 - uv_min.y;
-    }
-    list.AddImage(image.texture, ImVec2(0, 0), size, uv_min, uv_max);
 }
 
 class App : private RoundHost {
@@ -120,8 +123,10 @@ private:
     void handle(const SDL_Event& event);
     bool handle_key(const SDL_KeyboardEvent& key);
     void close_app();
+    void settle();
     void replay(std::istream& script);
-    void frame(bool screenshot_now = false);
+    // True when it drew something other than the frame before it.
+    bool frame(bool screenshot_now = false);
     WindowSize window_size() const;
     float wanted_text_px(WindowSize window) const;
 
@@ -137,6 +142,7 @@ private:
     // Textures and ImGui's fonts go before the context that made them.
     std::unique_ptr<WindowContext> context_;
     std::unique_ptr<Images> images_;
+    std::unique_ptr<Backdrop> backdrop_;
     std::unique_ptr<Fonts> fonts_;
 
     FormView view_;
@@ -150,6 +156,13 @@ private:
     std::string notice_;
     Mode mode_ = Mode::menu;
     int frames_due_ = settle_frames;
+    int least_due_ = least_frames;
+    // SDL's software renderer draws on the window's own pixels, which keep
+    // the last presented frame: a frame can be drawn again only in part.
+    bool keeps_pixels_ = false;
+    // What the window shows now, and what this frame would draw.
+    FrameContent presented_;
+    FrameContent drawn_;
     int status_ = 0;
     std::optional<std::string> screenshot_error_;
 };
@@ -159,7 +172,12 @@ bool App::open_window() {
         {options_.size, options_.fullscreen, options_.accelerated, options_.screenshot.has_value()},
         log_);
     if (!context_) return false;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(context_->renderer(), &info);
+    theme::set_rounded_corners((info.flags & SDL_RENDERER_ACCELERATED) != 0);
+    keeps_pixels_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     images_ = std::make_unique<Images>(context_->renderer(), log_);
+    backdrop_ = std::make_unique<Backdrop>(context_->renderer(), log_);
     fonts_ = std::make_unique<Fonts>(log_);
     engine_.set_window_size(window_size());
     return true;
@@ -184,7 +202,12 @@ void App::starting() {
     view_.clear();
     engine_.clear_scene();
     mode_ = Mode::menu;
+    settle();
+}
+
+void App::settle() {
     frames_due_ = settle_frames;
+    least_due_ = least_frames;
 }
 
 void App::menu_opened(const std::string&) { log_.info("menu: started"); }
@@ -198,7 +221,7 @@ void App::menu_failed(const MenuModule::Failure& failure) {
 }
 
 void App::menu_called() {
-    frames_due_ = settle_frames;
+    settle();
     if (engine_.scene().form_serial == shown_serial_) return;
     shown_serial_ = engine_.scene().form_serial;
     guard_.screen_changed();
@@ -230,7 +253,7 @@ void App::game_started() {
     game_.begin();
     if (fonts_) game_.note_texts(record_, *fonts_);
     mode_ = Mode::game;
-    frames_due_ = settle_frames;
+    settle();
     log_.info("game: " + joining_line(record_));
 }
 
@@ -271,7 +294,7 @@ void App::drain_events() {
 }
 
 void App::process(SDL_Event& event) {
-    frames_due_ = settle_frames;
+    settle();
     if (taps_.hold(event)) return;
     if (!guard_.drop(event)) handle(event);
     // Typed text may be a password: this copy of it goes now.
@@ -308,6 +331,13 @@ void App::handle(const SDL_Event& event) {
                 engine_.set_window_size(window_size());
                 raise("window_resized");
             }
+            // What was on screen is gone: the next frame is presented even
+            // if it draws the same.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) presented_.forget();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            presented_.forget();
             break;
         default:
             break;
@@ -398,10 +428,13 @@ void App::replay(std::istream& script) {
     }
 }
 
-void App::frame(bool screenshot_now) {
+bool App::frame(bool screenshot_now) {
     WindowSize window = window_size();
-    if (fonts_->prepare(wanted_text_px(window), caption_text_px(window)))
+    if (fonts_->prepare(wanted_text_px(window), caption_text_px(window))) {
         ImGui_ImplSDLRenderer_DestroyFontsTexture();
+        // The new atlas may come back at the old texture's address.
+        presented_.forget();
+    }
     float px = fonts_->normal_px();
     theme::apply_text_scale(ImGui::GetStyle(), px);
 
@@ -414,12 +447,16 @@ void App::frame(bool screenshot_now) {
     std::optional<GameEnd> game_end;
     bool quit = false;
     ImVec2 display = ImGui::GetIO().DisplaySize;
+    bool covered = false;  // nothing of the clear colour would show
+    Backdrop::Drawn backdrop;
     switch (mode_) {
         case Mode::menu: {
             const MenuScene& scene = engine_.scene();
-            if (scene.background)
-                draw_cover(*ImGui::GetBackgroundDrawList(), images_->get(*scene.background),
-                           display);
+            backdrop = backdrop_->draw(*ImGui::GetBackgroundDrawList(), scene.background,
+                                       view_.tints(), display.x, display.y);
+            // A backdrop composed anew may reuse the old one's address.
+            if (backdrop.anew) presented_.forget();
+            covered = backdrop.covered;
             submitted = view_.draw({*fonts_, *images_, window, targets_});
             draw_caption(*ImGui::GetForegroundDrawList(), *fonts_, scene.caption, display.x);
             break;
@@ -437,19 +474,39 @@ void App::frame(bool screenshot_now) {
     ImGui::Render();
     wipe_imgui_typed_characters();
     taps_.frame_drawn();
-    SDL_Renderer* renderer = context_->renderer();
-    constexpr theme::Rgba clear = theme::clear_color;
-    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer);
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-    if (screenshot_now) screenshot_error_ = save_screenshot(renderer, *options_.screenshot);
-    SDL_RenderPresent(renderer);
+    ImDrawData& data = *ImGui::GetDrawData();
+    drawn_.capture(data);
+    // The window keeps the last presented frame; after a frame that was
+    // presented or skipped, that frame is also the one before this one.
+    const bool changed = !(drawn_ == presented_);
+    if (changed || screenshot_now) {
+        if (keeps_pixels_) drawn_.index_triangles(data);
+        // Under an opaque backdrop, the pixels outside what changed are
+        // already right: a typed character or a hovered button costs its own
+        // area, not the window's. Only a backdrop drawn at a whole scale
+        // samples its part of the window exactly as it does the whole.
+        if (keeps_pixels_ && covered && backdrop.grid > 0 && !screenshot_now)
+            if (auto area = drawn_.changed_area(presented_))
+                if (auto whole = drawn_.whole_pictures(*area, backdrop.grid, backdrop.texture))
+                    clip_to(data, *whole);
+        SDL_Renderer* renderer = context_->renderer();
+        if (!covered) {
+            constexpr theme::Rgba clear = theme::clear_color;
+            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderClear(renderer);
+        }
+        ImGui_ImplSDLRenderer_RenderDrawData(&data);
+        if (screenshot_now) screenshot_error_ = save_screenshot(renderer, *options_.screenshot);
+        SDL_RenderPresent(renderer);
+        std::swap(presented_, drawn_);
+    }
 
     // What the player did is acted on after the frame: the menu's handler
     // may show a new form, which is for the next frame to draw.
     if (submitted) deliver(std::move(*submitted));
     if (game_end) end_game(*game_end);
     if (quit) mode_ = Mode::done;
+    return changed;
 }
 
 int App::run() {
@@ -470,7 +527,7 @@ int App::run() {
             log_.error("screenshot: the menu closed before anything was drawn");
             return 1;
         }
-        for (int i = 0; i < settle_frames + 1; ++i) frame(i == settle_frames);
+        for (int i = 0; i < screenshot_frames; ++i) frame(i + 1 == screenshot_frames);
         if (screenshot_error_) {
             log_.error("screenshot: " + *screenshot_error_);
             return 1;
@@ -501,7 +558,7 @@ int App::run() {
             EventStep step = steps_.front();
             steps_.pop_front();
             input_.push(step, context_->window(), targets_);
-            frames_due_ = settle_frames;
+            settle();
             continue;
         } else if (SDL_WaitEvent(&event)) {
             // Idle: blocks here, using no time, until something happens.
@@ -510,8 +567,10 @@ int App::run() {
         }
         if (mode_ == Mode::done) break;
         if (frames_due_ > 0) {
-            frame();
+            // Handlers run after the frame may ask for more frames.
+            --least_due_;
             --frames_due_;
+            if (!frame() && least_due_ <= 0) frames_due_ = 0;
         }
     }
     save_settings();

@@ -202,6 +202,15 @@ std::vector<std::string> FormView::secret_names() const {
     return names;
 }
 
+std::vector<form::Color> FormView::tints() const {
+    std::vector<form::Color> tints;
+    if (!form_) return tints;
+    for (const auto& element : form_->elements)
+        if (element.type == form::ElementType::tint && element.color)
+            tints.push_back(*element.color);
+    return tints;
+}
+
 std::vector<std::string> FormView::button_captions() const {
     std::vector<std::string> captions;
     if (!form_) return captions;
@@ -234,7 +243,7 @@ void FormView::submit_all(ElementDraw& draw, Submission submission) {
 void FormView::draw_panel(const form::Element& element, ElementDraw& draw) {
     draw.list.AddRectFilled(draw.box.min, draw.box.max(),
                             to_u32(element.color.value_or(theme::panel)),
-                            draw.normal_px * theme::panel_rounding);
+                            theme::corner(draw.normal_px * theme::panel_rounding));
 }
 
 void FormView::draw_image(const form::Element& element, ElementDraw& draw) {
@@ -378,7 +387,7 @@ void FormView::draw_checkbox(const form::Element& element, ElementDraw& draw) {
 void FormView::draw_element(const form::Element& element, ElementDraw& draw) {
     switch (element.type) {
         case form::ElementType::tint:
-            return;  // drawn over the whole window, not in a rect
+            return;  // part of the host's backdrop (tints()), not of a rect
         case form::ElementType::panel:
             return draw_panel(element, draw);
         case form::ElementType::image:
@@ -419,7 +428,6 @@ std::optional<Submission> FormView::draw(const DrawContext& context) {
     ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1.0f);
     ImGui::BeginDisabled(frozen_);
 
-    ImDrawList& back = *ImGui::GetBackgroundDrawList();
     ImDrawList& list = *ImGui::GetWindowDrawList();
     std::optional<Submission> submitted;
     std::optional<std::string> active;
@@ -431,14 +439,6 @@ std::optional<Submission> FormView::draw(const DrawContext& context) {
 
     for (std::size_t index = 0; index < form_->elements.size(); ++index) {
         const form::Element& element = form_->elements[index];
-        if (element.type == form::ElementType::tint) {
-            if (element.color)
-                back.AddRectFilled(
-                    viewport->Pos,
-                    ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y),
-                    to_u32(*element.color));
-            continue;
-        }
         if (!element.rect) continue;
         ElementDraw draw{context,   list,  box_of(*element.rect, place), index, normal_px, normal,
                          submitted, active};

@@ -69,6 +69,10 @@ public:
     // after the handler has had them.
     std::vector<std::string> secret_names() const;
 
+    // The colours laid over the whole window, in order: the host composes
+    // them with the background once instead of blending them every frame.
+    std::vector<form::Color> tints() const;
+
     // The captions of the form's buttons, for the host's log of what it shows.
     std::vector<std::string> button_captions() const;
 

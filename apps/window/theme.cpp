@@ -21,11 +21,19 @@ void apply_base_style(ImGuiStyle& style) {
     style.Colors[ImGuiCol_Border] = ImVec4(1, 1, 1, 0.14f);
 }
 
+namespace {
+bool rounded_corners = true;
+}  // namespace
+
+void set_rounded_corners(bool rounded) { rounded_corners = rounded; }
+
+float corner(float radius) { return rounded_corners ? radius : 0.0f; }
+
 void apply_text_scale(ImGuiStyle& style, float px) {
-    style.FrameRounding = px * 0.22f;
+    style.FrameRounding = corner(px * 0.22f);
     style.ItemInnerSpacing = ImVec2(px * 0.45f, px * 0.3f);
     style.ScrollbarSize = px * 0.55f;
-    style.ScrollbarRounding = px * 0.3f;
+    style.ScrollbarRounding = corner(px * 0.3f);
     style.GrabMinSize = px * 0.5f;
 }
 
@@ -35,7 +43,7 @@ void push_card_style(float px) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, whole(1.2f, 1.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, whole(0.5f, 0.55f));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, whole(0.5f, 0.4f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, px * 0.4f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, corner(px * 0.4f));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, screen_card);
 }
 

@@ -49,6 +49,16 @@ inline constexpr float caret_share = 0.06f;
 // Corners of the form's panels, as a share of the form's text height.
 inline constexpr float panel_rounding = 0.18f;
 
+// SDL's software renderer blends each triangle of a filled shape through a
+// temporary surface the size of that triangle's bounds. A rounded rect is a
+// fan of triangles that each span most of it, so rounded buttons make a frame
+// about three times as costly as square ones, and a large rounded panel at
+// 3840x2160 costs more than the rest of the frame. Corners are rounded only
+// where a GPU draws them.
+void set_rounded_corners(bool rounded);
+// `radius`, or 0 while corners are square.
+float corner(float radius);
+
 // ImGui's colours and borders, once when ImGui starts.
 void apply_base_style(ImGuiStyle& style);
 // The sizes that follow the text, at every frame: `px` is the normal text

@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "imgui_text_state.h"
 #include "layout.h"
@@ -21,6 +24,33 @@ std::string no_display(const std::string& why) {
     return "no display to open a window on (" + why +
            "). Without a display, render a screen to a PNG file with --screenshot OUT.png, or "
            "run the window under xvfb-run.";
+}
+
+// A GPU shows up as a kernel graphics device. Without one, OpenGL can only be
+// a software rasteriser, and finding that out would mean loading it.
+bool has_gpu_device() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return std::filesystem::exists("/dev/nvidia0", error);
+}
+
+// The name the current OpenGL context's driver gives itself.
+std::optional<std::string> gl_renderer_name() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned gl_renderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(gl_renderer) : nullptr;
+    if (name == nullptr) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(name));
+}
+
+// Mesa's CPU rasterisers: slower than SDL's own 2D software renderer for a
+// menu, and far larger (libLLVM alone is about 55 MB resident).
+bool software_rasteriser(std::string_view name) {
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(cpu) != std::string_view::npos) return true;
+    return false;
 }
 
 void start_imgui(SDL_Window* window, SDL_Renderer* renderer) {
@@ -64,12 +94,13 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowRequest& request,
     // No display is needed for a screenshot: SDL draws into memory. A driver
     // chosen by the caller's environment is respected.
     if (screenshot) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const bool accelerated = request.accelerated && !screenshot;
+    // A GPU draws where there is one; --accelerated asks for the graphics
+    // driver whatever it turns out to be.
+    const bool accelerated = (request.accelerated || has_gpu_device()) && !screenshot;
     if (!accelerated) {
         // A menu that draws only when something changes needs no GPU, and
         // SDL's 2D software renderer starts faster and in far less memory
-        // than a graphics driver (or a software OpenGL stack standing in for
-        // one) would.
+        // than a software OpenGL stack standing in for one would.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
@@ -112,8 +143,21 @@ std::unique_ptr<WindowContext> WindowContext::open(const WindowRequest& request,
     if (accelerated)
         context->renderer_.reset(
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (context->renderer_ && !request.accelerated) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(context->renderer_.get(), &info);
+        const bool gl = info.name != nullptr && std::string_view(info.name).starts_with("opengl");
+        const auto name = gl ? gl_renderer_name() : std::nullopt;
+        if (gl && (!name || software_rasteriser(*name))) {
+            log.info("window: OpenGL here is " + name.value_or("of unknown kind") +
+                     ", no GPU; drawing in software");
+            context->renderer_.reset();
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
     if (!context->renderer_) {
-        if (accelerated) log.info("window: no accelerated renderer; drawing in software");
+        if (accelerated && request.accelerated)
+            log.info("window: no accelerated renderer; drawing in software");
         context->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     }
     if (!context->renderer_) {

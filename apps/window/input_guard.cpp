@@ -1,6 +1,18 @@
 #include "input_guard.h"
 
+#include <imgui.h>
+
+#include <algorithm>
+#include <iterator>
+
 namespace vellmora::window {
+
+void InputGuard::screen_changed() {
+    ++screen_;
+    if (ImGui::GetCurrentContext() == nullptr) return;
+    ImGuiIO& io = ImGui::GetIO();
+    std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+}
 
 bool InputGuard::drop(const SDL_Event& event) {
     switch (event.type) {

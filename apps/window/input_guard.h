@@ -15,7 +15,10 @@ namespace vellmora::window {
 class InputGuard {
 public:
     // Another screen is up: a new form, the game, the menu started again.
-    void screen_changed() { ++screen_; }
+    // ImGui repeats a key for as long as it thinks it held, and the guard
+    // drops SDL's repeats from here on, so ImGui is told the keys are up: a
+    // Return held into the new screen presses nothing there.
+    void screen_changed();
 
     // True when the event is to be dropped before anything sees it.
     bool drop(const SDL_Event& event);

@@ -178,7 +178,7 @@ bool App::open_window() {
     keeps_pixels_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     images_ = std::make_unique<Images>(context_->renderer(), log_);
     backdrop_ = std::make_unique<Backdrop>(context_->renderer(), log_);
-    fonts_ = std::make_unique<Fonts>(log_);
+    fonts_ = std::make_unique<Fonts>(log_, context_->renderer());
     engine_.set_window_size(window_size());
     return true;
 }
@@ -430,15 +430,13 @@ void App::replay(std::istream& script) {
 
 bool App::frame(bool screenshot_now) {
     WindowSize window = window_size();
-    if (fonts_->prepare(wanted_text_px(window), caption_text_px(window))) {
-        ImGui_ImplSDLRenderer_DestroyFontsTexture();
-        // The new atlas may come back at the old texture's address.
-        presented_.forget();
-    }
+    // A new font texture may come back at an old one's address.
+    if (fonts_->prepare(wanted_text_px(window), caption_text_px(window))) presented_.forget();
     float px = fonts_->normal_px();
     theme::apply_text_scale(ImGui::GetStyle(), px);
 
-    ImGui_ImplSDLRenderer_NewFrame();
+    // The renderer backend's NewFrame only makes its own font texture, from
+    // whichever atlas is current: the fonts make theirs, and free the pixels.
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     targets_.clear();

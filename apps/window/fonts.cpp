@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
+
+#include "sdl_handles.h"
 
 namespace vellmora::window {
 
@@ -83,6 +86,11 @@ void draw_boxes(ImFontAtlas& atlas, const std::vector<int>& boxes) {
 struct Fonts::Rasterised {
     float normal_px = 0;
     float caption_px = 0;
+    // Built for fewer characters than are now in use.
+    bool stale = true;
+    ImFontAtlas atlas;
+    std::vector<std::vector<ImWchar>> ranges;  // kept alive for the atlas
+    TextureHandle texture;
     std::array<ImFont*, sizes.size() * styles> fonts{};
     ImFont* caption = nullptr;
 };
@@ -101,7 +109,11 @@ float size_factor(FontSize size) {
     return 1.0f;
 }
 
-Fonts::Fonts(Log& log) : log_(log), fontconfig_(std::make_unique<FontconfigSession>()) {
+Fonts::Fonts(Log& log, SDL_Renderer* renderer)
+    : log_(log),
+      renderer_(renderer),
+      own_atlas_(ImGui::GetIO().Fonts),
+      fontconfig_(std::make_unique<FontconfigSession>()) {
     if (fontconfig_->ok)
         faces_ = std::make_unique<FontFaces>(
             std::initializer_list<const char*>{"DejaVu Sans", "DejaVu Sans:bold"}, log);
@@ -125,8 +137,11 @@ Fonts::~Fonts() {
         io.GetClipboardTextFn = next_clipboard_text_;
         io.ClipboardUserData = next_clipboard_data_;
     }
-    // The atlas points into the faces' bytes.
-    io.Fonts->Clear();
+    // ImGui deletes the atlas it points to with its context; the atlases
+    // point into the faces' bytes.
+    io.Fonts = own_atlas_;
+    if (io.FontDefault != nullptr && io.FontDefault->ContainerAtlas != own_atlas_)
+        io.FontDefault = nullptr;
     sizes_.clear();
     faces_.reset();
 }
@@ -169,9 +184,14 @@ bool Fonts::prepare(float normal_px, float caption_px) {
         return std::abs(cached->normal_px - px) / px < size_tolerance &&
                cached->caption_px == caption;
     });
+    // New characters are rasterised at once at the scale in use; the other
+    // cached scales catch up when next used.
+    if (grown_) {
+        for (auto& cached : sizes_) cached->stale = true;
+        grown_ = false;
+    }
     if (near != sizes_.end()) {
         std::rotate(sizes_.begin(), near, near + 1);
-        if (!grown_) return false;
     } else {
         auto fresh = std::make_unique<Rasterised>();
         fresh->normal_px = px;
@@ -181,12 +201,18 @@ bool Fonts::prepare(float normal_px, float caption_px) {
     std::size_t keep = in_use_.count() > many_characters ? 1 : cached_sizes;
     if (sizes_.size() > keep) sizes_.resize(keep);
 
-    build(*ImGui::GetIO().Fonts);
-    grown_ = false;
-    return true;
+    Rasterised& current = *sizes_.front();
+    const bool rasterise = current.stale;
+    if (rasterise) build(current);
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts = &current.atlas;
+    io.FontDefault = get(FontSize::normal);
+    return rasterise;
 }
 
-void Fonts::build(ImFontAtlas& atlas) {
+void Fonts::build(Rasterised& rasterised) {
+    ImFontAtlas& atlas = rasterised.atlas;
+    rasterised.texture.reset();
     atlas.Clear();
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     // Hinted glyphs at one sample per pixel are as crisp as oversampled
@@ -196,7 +222,8 @@ void Fonts::build(ImFontAtlas& atlas) {
     atlas.FontBuilderFlags =
         ImGuiFreeTypeBuilderFlags_LoadColor | ImGuiFreeTypeBuilderFlags_LightHinting;
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    ranges_.clear();
+    auto& ranges = rasterised.ranges;
+    ranges.clear();
     drawn_.reset();
 
     // Which face draws each character in use, faces in the order of their
@@ -224,7 +251,7 @@ void Fonts::build(ImFontAtlas& atlas) {
     const bool draw_box = !drawn_.test(0xFFFD);
     std::vector<int> boxes;
     for (std::size_t style = 0; style < styles; ++style)
-        for (auto& [face, characters] : by_face[style]) ranges_.push_back(ranges_of(characters));
+        for (auto& [face, characters] : by_face[style]) ranges.push_back(ranges_of(characters));
 
     // One font of one style at one pixel height: the main face, with every
     // other face merged in for its characters.
@@ -242,7 +269,7 @@ void Fonts::build(ImFontAtlas& atlas) {
             config.OversampleV = 1;
             config.PixelSnapH = true;
             config.MergeMode = font != nullptr;
-            config.GlyphRanges = ranges_[face_range++].data();
+            config.GlyphRanges = ranges[face_range++].data();
             ImFont* added = atlas.AddFont(&config);
             if (font == nullptr) font = added;
         }
@@ -260,16 +287,38 @@ void Fonts::build(ImFontAtlas& atlas) {
         }
         return font;
     };
-    for (auto& rasterised : sizes_) {
-        for (std::size_t style = 0; style < styles; ++style)
-            for (FontSize size : sizes)
-                rasterised->fonts[slot(size, style == 1)] =
-                    add(style, std::round(rasterised->normal_px * size_factor(size)));
-        rasterised->caption = add(0, rasterised->caption_px);
-    }
+    for (std::size_t style = 0; style < styles; ++style)
+        for (FontSize size : sizes)
+            rasterised.fonts[slot(size, style == 1)] =
+                add(style, std::round(rasterised.normal_px * size_factor(size)));
+    rasterised.caption = add(0, rasterised.caption_px);
     atlas.Build();
     if (draw_box) draw_boxes(atlas, boxes);
-    ImGui::GetIO().FontDefault = get(FontSize::normal);
+    rasterised.stale = false;
+    if (renderer_ != nullptr) make_texture(rasterised);
+}
+
+// As ImGui's renderer backend makes its font texture, but one per atlas; the
+// backend's own is never made, so it never reads a cleared atlas.
+void Fonts::make_texture(Rasterised& rasterised) {
+    ImFontAtlas& atlas = rasterised.atlas;
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    rasterised.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, width, height));
+    if (!rasterised.texture) {
+        log_.error(std::string("fonts: cannot make the font texture: ") + SDL_GetError());
+        atlas.SetTexID(nullptr);
+        return;
+    }
+    SDL_UpdateTexture(rasterised.texture.get(), nullptr, pixels, 4 * width);
+    SDL_SetTextureBlendMode(rasterised.texture.get(), SDL_BLENDMODE_BLEND);
+    atlas.SetTexID(rasterised.texture.get());
+    // The texture holds the pixels now; the atlas keeps only where each
+    // glyph is, until it is built again.
+    atlas.ClearTexData();
 }
 
 ImFont* Fonts::get(FontSize size, bool bold) const {

@@ -2,10 +2,12 @@
 // installed font that fontconfig sorts after them standing in, character by
 // character, for what they lack. ImGui draws only what its atlas holds, and
 // the atlas must be complete before a frame begins, so the atlas holds just
-// the characters in use (noted as texts reach the screen), at the pixel
-// sizes of the last few scales, and is built again only when either grows.
+// the characters in use (noted as texts reach the screen). Each of the last
+// few scales has an atlas and a texture of its own: a new scale rasterises
+// only itself, and one seen a moment ago costs nothing.
 #pragma once
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include <array>
@@ -29,8 +31,9 @@ float size_factor(FontSize size);
 class Fonts {
 public:
     // Looks the fonts up once; when none is found ImGui's own font stands in,
-    // with one log line.
-    explicit Fonts(Log& log);
+    // with one log line. With a renderer, each atlas is made a texture of it
+    // and its pixels are then freed; without one (tests), the pixels stay.
+    explicit Fonts(Log& log, SDL_Renderer* renderer = nullptr);
     ~Fonts();
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
@@ -40,10 +43,10 @@ public:
     // draws as the replacement character.
     void note(std::string_view utf8);
 
-    // Before ImGui::NewFrame: the atlas holds every noted character (typed
-    // and pasted ones included) at the sizes for `normal_px`, and the
-    // caption's font at `caption_px`. True when it was built again, so the
-    // renderer's font texture must be made again.
+    // Before ImGui::NewFrame: ImGui's atlas is the one for `normal_px`, and
+    // holds every noted character (typed and pasted ones included) at its
+    // sizes, and the caption's font at `caption_px`. True when an atlas was
+    // rasterised: its new texture may have an old one's address.
     bool prepare(float normal_px, float caption_px = 17);
 
     // A font of the size `prepare` was last given.
@@ -60,15 +63,17 @@ private:
     struct Rasterised;
     static const char* clipboard_text(void* self);
     void note(char32_t character);
-    void build(ImFontAtlas& atlas);
+    void build(Rasterised& rasterised);
+    void make_texture(Rasterised& rasterised);
 
     Log& log_;
+    SDL_Renderer* renderer_;
+    ImFontAtlas* own_atlas_;  // the context's, handed back before it goes
     std::unique_ptr<FontconfigSession> fontconfig_;
     std::unique_ptr<FontFaces> faces_;  // regular, bold
     std::bitset<0x10000> in_use_;
     bool grown_ = true;
     std::vector<std::unique_ptr<Rasterised>> sizes_;  // the most recently used first
-    std::vector<std::vector<ImWchar>> ranges_;        // kept alive for the atlas
     std::bitset<0x10000> drawn_;
     const char* (*next_clipboard_text_)(void*) = nullptr;
     void* next_clipboard_data_ = nullptr;

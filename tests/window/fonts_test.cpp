@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "host_harness.h"
+#include "sdl_handles.h"
 
 namespace vellmora::window {
 namespace {
@@ -127,6 +128,56 @@ TEST_F(FontsTest, RasterisesAgainOnlyForNewCharactersOrANewScale) {
     EXPECT_EQ(fonts().normal_px(), 20);
     EXPECT_EQ(fonts().get(FontSize::normal)->FontSize, 20);
     EXPECT_EQ(fonts().get(FontSize::big)->FontSize, 30);
+}
+
+// Each scale is an atlas of its own: a new one leaves the cached ones as
+// they were, and a character new at one scale reaches the others when they
+// are next drawn.
+TEST_F(FontsTest, ANewScaleRasterisesOnlyItselfAndCachedScalesCatchUpWhenUsed) {
+    ASSERT_TRUE(fonts().prepare(20));
+    ImFontAtlas* at_20 = fonts().get(FontSize::normal)->ContainerAtlas;
+    const int fonts_at_20 = at_20->Fonts.Size;
+    ASSERT_TRUE(fonts().prepare(31));
+    EXPECT_EQ(ImGui::GetIO().Fonts, fonts().get(FontSize::normal)->ContainerAtlas);
+    EXPECT_EQ(at_20->Fonts.Size, fonts_at_20);
+    for (const ImFont* font : at_20->Fonts) EXPECT_LE(font->FontSize, 30);
+
+    fonts().note("Жанна");
+    EXPECT_TRUE(fonts().prepare(31));
+    EXPECT_NE(fonts().get(FontSize::normal)->FindGlyphNoFallback(U'Ж'), nullptr);
+    EXPECT_TRUE(fonts().prepare(20));
+    EXPECT_EQ(ImGui::GetIO().Fonts, at_20);
+    EXPECT_NE(fonts().get(FontSize::big, true)->FindGlyphNoFallback(U'Ж'), nullptr);
+    EXPECT_FALSE(fonts().prepare(31));
+    EXPECT_FALSE(fonts().prepare(20));
+}
+
+// Made into a texture, an atlas frees its pixels, and ImGui still counts it
+// built: a frame begins without rasterising it again.
+TEST_F(FontsTest, AnAtlasMadeATextureKeepsNoPixels) {
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(surface);
+    RendererHandle renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer);
+    {
+        Fonts drawn_fonts(log_, renderer.get());
+        for (float px : {20.0f, 31.0f, 20.0f}) {
+            drawn_fonts.prepare(px);
+            ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+            EXPECT_EQ(atlas.TexPixelsAlpha8, nullptr);
+            EXPECT_EQ(atlas.TexPixelsRGBA32, nullptr);
+            EXPECT_NE(atlas.TexID, nullptr);
+            EXPECT_TRUE(atlas.IsBuilt());
+        }
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(64, 64);
+        io.DeltaTime = 1.0f / 60;
+        ImGui::NewFrame();
+        ImGui::TextUnformatted("abc");
+        ImGui::Render();
+        EXPECT_EQ(io.Fonts->TexPixelsAlpha8, nullptr);
+        EXPECT_EQ(io.Fonts->TexPixelsRGBA32, nullptr);
+    }
 }
 
 TEST_F(FontsTest, TypedAndPastedCharactersJoinTheAtlas) {

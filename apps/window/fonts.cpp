@@ -81,6 +81,8 @@ void draw_boxes(ImFontAtlas& atlas, const std::vector<int>& boxes) {
     }
 }
 
+float px_at(float normal_px, FontSize size) { return std::round(normal_px * size_factor(size)); }
+
 }  // namespace
 
 struct Fonts::Rasterised {
@@ -91,7 +93,8 @@ struct Fonts::Rasterised {
     ImFontAtlas atlas;
     std::vector<std::vector<ImWchar>> ranges;  // kept alive for the atlas
     TextureHandle texture;
-    std::array<ImFont*, sizes.size() * styles> fonts{};
+    std::array<ImFont*, sizes.size() * styles> fonts{};  // null where not built
+    std::bitset<sizes.size() * styles> wanted;
     ImFont* caption = nullptr;
 };
 
@@ -201,7 +204,14 @@ bool Fonts::prepare(float normal_px, float caption_px) {
     std::size_t keep = in_use_.count() > many_characters ? 1 : cached_sizes;
     if (sizes_.size() > keep) sizes_.resize(keep);
 
+    // The default font is always there, for ImGui's own widgets.
+    const std::bitset<8> asked = asked_ | std::bitset<8>().set(slot(FontSize::normal, false));
+    asked_.reset();
     Rasterised& current = *sizes_.front();
+    if ((asked & ~current.wanted).any()) {
+        current.wanted |= asked;
+        current.stale = true;
+    }
     const bool rasterise = current.stale;
     if (rasterise) build(current);
     ImGuiIO& io = ImGui::GetIO();
@@ -287,10 +297,12 @@ void Fonts::build(Rasterised& rasterised) {
         }
         return font;
     };
+    rasterised.fonts.fill(nullptr);
     for (std::size_t style = 0; style < styles; ++style)
         for (FontSize size : sizes)
-            rasterised.fonts[slot(size, style == 1)] =
-                add(style, std::round(rasterised.normal_px * size_factor(size)));
+            if (rasterised.wanted.test(slot(size, style == 1)))
+                rasterised.fonts[slot(size, style == 1)] =
+                    add(style, px_at(rasterised.normal_px, size));
     rasterised.caption = add(0, rasterised.caption_px);
     atlas.Build();
     if (draw_box) draw_boxes(atlas, boxes);
@@ -322,12 +334,32 @@ void Fonts::make_texture(Rasterised& rasterised) {
 }
 
 ImFont* Fonts::get(FontSize size, bool bold) const {
-    return sizes_.empty() ? nullptr : sizes_.front()->fonts[slot(size, bold)];
+    asked_.set(slot(size, bold));
+    if (sizes_.empty()) return nullptr;
+    const auto& fonts = sizes_.front()->fonts;
+    if (ImFont* font = fonts[slot(size, bold)]) return font;
+    // The nearest size built, the same style first: drawn at the caller's
+    // pixel size it lays out as the font asked for, only less crisp, for
+    // the one frame before that font joins.
+    const int wanted = static_cast<int>(size);
+    for (bool style : {bold, !bold})
+        for (int distance = 0; distance < static_cast<int>(sizes.size()); ++distance)
+            for (int at : {wanted - distance, wanted + distance})
+                if (at >= 0 && at < static_cast<int>(sizes.size()))
+                    if (ImFont* font = fonts[slot(sizes[static_cast<std::size_t>(at)], style)])
+                        return font;
+    return fonts[slot(FontSize::normal, false)];
+}
+
+bool Fonts::built(FontSize size, bool bold) const {
+    return !sizes_.empty() && sizes_.front()->fonts[slot(size, bold)] != nullptr;
 }
 
 ImFont* Fonts::caption() const { return sizes_.empty() ? nullptr : sizes_.front()->caption; }
 
 float Fonts::normal_px() const { return sizes_.empty() ? 0 : sizes_.front()->normal_px; }
+
+float Fonts::px(FontSize size) const { return px_at(normal_px(), size); }
 
 bool Fonts::draws(char32_t character) const {
     return character <= 0xFFFF && character != 0xFFFD && drawn_.test(character);

@@ -4,7 +4,9 @@
 // the atlas must be complete before a frame begins, so the atlas holds just
 // the characters in use (noted as texts reach the screen). Each of the last
 // few scales has an atlas and a texture of its own: a new scale rasterises
-// only itself, and one seen a moment ago costs nothing.
+// only itself, and one seen a moment ago costs nothing. A scale holds only
+// the sizes and styles asked for by the frames drawn at it (when new, those
+// of the frame before); one asked for later joins at the next prepare.
 #pragma once
 
 #include <SDL.h>
@@ -49,9 +51,16 @@ public:
     // rasterised: its new texture may have an old one's address.
     bool prepare(float normal_px, float caption_px = 17);
 
-    // A font of the size `prepare` was last given.
+    // A font of the size `prepare` was last given. One not yet rasterised at
+    // this scale is asked for, and joins it at the next `prepare`; until then
+    // a built font of the nearest size (drawn at the pixel size the caller
+    // gives) stands in, so what is returned is never null once prepared.
     ImFont* get(FontSize size, bool bold = false) const;
+    // Whether `get` would return the font itself, not a stand-in.
+    bool built(FontSize size, bool bold = false) const;
     float normal_px() const;
+    // The pixel height `get(size)` is rasterised at.
+    float px(FontSize size) const;
     // The window's corner caption, rasterised at its own size.
     ImFont* caption() const;
 
@@ -75,6 +84,9 @@ private:
     bool grown_ = true;
     std::vector<std::unique_ptr<Rasterised>> sizes_;  // the most recently used first
     std::bitset<0x10000> drawn_;
+    // The (size, style) fonts asked for since the last prepare, by the frame
+    // just drawn: a scale rasterised anew starts with those.
+    mutable std::bitset<8> asked_;
     const char* (*next_clipboard_text_)(void*) = nullptr;
     void* next_clipboard_data_ = nullptr;
 };

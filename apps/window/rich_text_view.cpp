@@ -89,7 +89,7 @@ Layout wrap(const form::RichText& text, float width, float normal_px, float shri
             ImFont* font = fonts.get(size, span.bold);
             // At the full size, drawn at the size the font was rasterised
             // at, so that the glyphs stand on whole pixels.
-            const float px = shrink == 1.0f ? font->FontSize : normal_px * size_factor(size);
+            const float px = shrink == 1.0f ? fonts.px(size) : normal_px * size_factor(size);
             Piece style{{},
                         font,
                         px,

@@ -61,10 +61,11 @@ FittedLine fit_line(const Fonts& fonts, FontSize wanted, bool bold, std::string_
     FittedLine line;
     for (FontSize size : smaller) {
         if (size_factor(size) > size_factor(wanted)) continue;
-        // Drawn at the size the font was rasterised at: scaled glyphs land
-        // between pixels and stand unevenly apart.
+        // Drawn at the size the font is rasterised at: scaled glyphs land
+        // between pixels and stand unevenly apart. (A font that stands in
+        // for one not yet rasterised is scaled to that size for a frame.)
         ImFont* font = fonts.get(size, bold);
-        line = {font, font->FontSize, size, text, false};
+        line = {font, fonts.px(size), size, text, false};
         if (line_width(*line.font, line.px, text, width) <= width) return line;
     }
     // Even the small size is too wide: as much as fits, then the ellipsis.

@@ -127,16 +127,57 @@ TEST_F(FontsTest, RasterisesAgainOnlyForNewCharactersOrANewScale) {
     EXPECT_FALSE(fonts().prepare(20));
     EXPECT_EQ(fonts().normal_px(), 20);
     EXPECT_EQ(fonts().get(FontSize::normal)->FontSize, 20);
+    fonts().get(FontSize::big);  // asked for: it joins at the next prepare
+    EXPECT_TRUE(fonts().prepare(20));
     EXPECT_EQ(fonts().get(FontSize::big)->FontSize, 30);
+}
+
+// A scale holds only the sizes and styles a frame asked for; one asked for
+// later stands in with a built font and joins that scale alone.
+TEST_F(FontsTest, ANewScaleBuildsOnlyTheAskedSizesAndAddsAnotherWhenAsked) {
+    ASSERT_TRUE(fonts().prepare(20));
+    EXPECT_TRUE(fonts().built(FontSize::normal));
+    for (FontSize size : {FontSize::small, FontSize::large, FontSize::big})
+        EXPECT_FALSE(fonts().built(size)) << static_cast<int>(size);
+    EXPECT_FALSE(fonts().built(FontSize::normal, true));
+    ImFontAtlas* at_20 = fonts().get(FontSize::normal)->ContainerAtlas;
+    const int fonts_at_20 = at_20->Fonts.Size;
+
+    // Never null: a built font stands in until the next prepare.
+    ImFont* stand_in = fonts().get(FontSize::big, true);
+    ASSERT_NE(stand_in, nullptr);
+    EXPECT_EQ(stand_in->ContainerAtlas, at_20);
+    EXPECT_TRUE(fonts().prepare(20));
+    ASSERT_TRUE(fonts().built(FontSize::big, true));
+    EXPECT_EQ(fonts().get(FontSize::big, true)->FontSize, 30);
+    EXPECT_GT(at_20->Fonts.Size, fonts_at_20);
+    EXPECT_FALSE(fonts().built(FontSize::small));
+    EXPECT_FALSE(fonts().prepare(20));
+
+    // The next scale starts with what the last frames drew, nothing more.
+    fonts().get(FontSize::big, true);
+    ASSERT_TRUE(fonts().prepare(31));
+    EXPECT_TRUE(fonts().built(FontSize::big, true));
+    EXPECT_FALSE(fonts().built(FontSize::small));
+    EXPECT_FALSE(fonts().built(FontSize::large, true));
+    fonts().get(FontSize::small);
+    EXPECT_TRUE(fonts().prepare(31));
+    EXPECT_TRUE(fonts().built(FontSize::small));
+    // The scale before is left as it was until it asks for more itself.
+    fonts().get(FontSize::big, true);
+    EXPECT_FALSE(fonts().prepare(20));
+    EXPECT_FALSE(fonts().built(FontSize::small));
 }
 
 // Each scale is an atlas of its own: a new one leaves the cached ones as
 // they were, and a character new at one scale reaches the others when they
 // are next drawn.
 TEST_F(FontsTest, ANewScaleRasterisesOnlyItselfAndCachedScalesCatchUpWhenUsed) {
+    fonts().get(FontSize::big, true);  // drawn at every scale
     ASSERT_TRUE(fonts().prepare(20));
     ImFontAtlas* at_20 = fonts().get(FontSize::normal)->ContainerAtlas;
     const int fonts_at_20 = at_20->Fonts.Size;
+    fonts().get(FontSize::big, true);
     ASSERT_TRUE(fonts().prepare(31));
     EXPECT_EQ(ImGui::GetIO().Fonts, fonts().get(FontSize::normal)->ContainerAtlas);
     EXPECT_EQ(at_20->Fonts.Size, fonts_at_20);

@@ -32,6 +32,10 @@ protected:
     void SetUp() override {
         fonts_ = std::make_unique<Fonts>(log_);
         fonts_->prepare(20);
+        // Every size and style, as a screen that draws them all asks for.
+        for (FontSize size : {FontSize::small, FontSize::normal, FontSize::large, FontSize::big})
+            for (bool bold : {false, true}) fonts_->get(size, bold);
+        fonts_->prepare(20);
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;

@@ -353,7 +353,11 @@ void FormView::draw_text_box(const form::Element& element, ElementDraw& draw) {
     std::string id = widget_id("text_box", element, draw.index);
     const Fonts& fonts = draw.context.fonts;
     const std::array<ImFont*, 2> sizes{fonts.get(FontSize::normal), fonts.get(FontSize::small)};
-    if (!text_boxes_[draw.index].draw(id.c_str(), element.text, draw.box.size, sizes, theme::text))
+    // With the small size standing in for a frame, the box is laid out again
+    // once it is rasterised: only then is a box that scrolls told.
+    if (!text_boxes_[draw.index].draw(id.c_str(), element.text, draw.box.size, sizes,
+                                      theme::text) &&
+        fonts.built(FontSize::small))
         report_unfitting(draw.index, "text box scrolls", element.text);
     ImGui::PopStyleVar();
 }

@@ -123,8 +123,10 @@ bool TextBoxView::draw(const char* id, std::string_view text, ImVec2 size,
     const ImGuiStyle& style = ImGui::GetStyle();
     const float inner_width = size.x - 2 * style.FramePadding.x;
     const float inner_height = size.y - 2 * style.FramePadding.y;
-    if (fonts.front() != first_font_ || inner_width != width_ || text != source_) {
+    if (fonts.front() != first_font_ || fonts.back() != last_font_ || inner_width != width_ ||
+        text != source_) {
         first_font_ = fonts.front();
+        last_font_ = fonts.back();
         width_ = inner_width;
         source_.assign(text);
         fits_ = false;

@@ -47,6 +47,7 @@ public:
 
 private:
     const ImFont* first_font_ = nullptr;
+    const ImFont* last_font_ = nullptr;
     ImFont* font_ = nullptr;
     float width_ = 0;
     std::string source_;
